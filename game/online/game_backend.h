@@ -157,9 +157,8 @@ class GameBackend {
     bool getPlayerStatistics(AnswerHandler<std::vector<Statistic>> onAnswer, ErrorHandler onError);
     bool updatePlayerStatistic(const std::string& name, std::int32_t value,
                                AnswerHandler<Done> onAnswer, ErrorHandler onError);
-    // All keys of a player's user data; an empty `playerId` means the signed-in player.
-    bool getUserData(const std::string& playerId, AnswerHandler<UserData> onAnswer,
-                     ErrorHandler onError);
+    // All keys of the signed-in player's user data.
+    bool getUserData(AnswerHandler<UserData> onAnswer, ErrorHandler onError);
     bool updateUserData(const UserData& data, AnswerHandler<UserDataUpdated> onAnswer,
                         ErrorHandler onError);
     bool getInventory(AnswerHandler<Inventory> onAnswer, ErrorHandler onError);
