@@ -12,6 +12,7 @@
 namespace game {
 
 class HttpTransport;
+struct HttpRequest;
 
 // A failed backend call: refused by the backend, or lost on the way to it.
 struct BackendError {
@@ -178,6 +179,8 @@ class GameBackend {
     struct Session;
 
     bool requireSignIn(const char* operation) const;
+    void submitSignIn(HttpRequest request, AnswerHandler<SignInResult> onAnswer,
+                      ErrorHandler onError);
 
     HttpTransport& transport_;
     std::string baseUrl_;
