@@ -6,6 +6,7 @@
 
 #include "game/online/backend_answers.h"
 #include "game/online/http_transport.h"
+#include "game/online/percent_encoding.h"
 
 namespace game {
 
@@ -66,25 +67,6 @@ class BackendCall final : public HttpExchange {
     ErrorHandler onError_;
     std::variant<BackendError, Answer> outcome_;
 };
-
-// Percent-encodes everything but the unreserved characters, for path segments and queries.
-std::string encoded(const std::string& text) {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                                (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' ||
-                                c == '~';
-        if (unreserved) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 0xF];
-        }
-    }
-    return out;
-}
 
 std::string withoutTrailingSlash(std::string url) {
     while (!url.empty() && url.back() == '/')
@@ -268,7 +250,7 @@ bool GameBackend::updatePlayerStatistic(const std::string& name, std::int32_t va
     const ordered_json body = {{"value", value}};
     submitCall<Done>(
         transport_,
-        makeRequest("PUT", baseUrl_ + "/v1/stats/" + encoded(name), session_->token, &body),
+        makeRequest("PUT", baseUrl_ + "/v1/stats/" + percentEncoded(name), session_->token, &body),
         &answers::done, std::move(onAnswer), std::move(onError));
     return true;
 }
@@ -311,7 +293,8 @@ bool GameBackend::executeFunction(const std::string& name, const FunctionParamet
     const ordered_json body = {{"params", params}, {"log_event", true}};
     submitCall<FunctionResult>(
         transport_,
-        makeRequest("POST", baseUrl_ + "/v1/functions/" + encoded(name), session_->token, &body),
+        makeRequest("POST", baseUrl_ + "/v1/functions/" + percentEncoded(name), session_->token,
+                    &body),
         &answers::functionResult, std::move(onAnswer), std::move(onError));
     return true;
 }
@@ -321,7 +304,7 @@ bool GameBackend::getLeaderboard(const std::string& statisticName, std::int32_t 
                                  AnswerHandler<std::vector<LeaderboardEntry>> onAnswer,
                                  ErrorHandler onError) {
     if (!requireSignIn("reading a leaderboard")) return false;
-    const std::string url = baseUrl_ + "/v1/leaderboards/" + encoded(statisticName) +
+    const std::string url = baseUrl_ + "/v1/leaderboards/" + percentEncoded(statisticName) +
                             "?start=" + std::to_string(startPosition) +
                             "&max=" + std::to_string(maxEntries) +
                             "&scope=" + (scope == LeaderboardScope::friends ? "friends" : "global");
