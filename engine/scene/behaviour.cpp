@@ -1,0 +1,40 @@
+#include "engine/scene/behaviour.h"
+
+#include "engine/platform/log.h"
+#include "engine/scene/object.h"
+#include "engine/scene/runtime.h"
+
+namespace engine {
+
+RoutineHandle Behaviour::startRoutine(Routine routine) {
+    if (!object().activeInHierarchy() || object().destroying()) {
+        log::warning("routine not started: object '{}' is {}", object().name(),
+                     object().destroying() ? "being destroyed" : "inactive");
+        return {};
+    }
+    Lifecycle::PassScope pass(runtime().lifecycle());
+    return runtime().routines().start(*this, std::move(routine));
+}
+
+void Behaviour::stopRoutine(RoutineHandle handle) {
+    // Only this behaviour's own routines can be stopped through it.
+    for (RoutineHandle own : routines_) {
+        if (own == handle) {
+            runtime().routines().stop(handle);
+            return;
+        }
+    }
+}
+
+void Behaviour::stopAllRoutines() {
+    if (!routines_.empty()) runtime().routines().stopAll(*this);
+}
+
+bool Behaviour::routineRunning(RoutineHandle handle) const {
+    for (RoutineHandle own : routines_) {
+        if (own == handle) return runtime().routines().running(handle);
+    }
+    return false;
+}
+
+}  // namespace engine

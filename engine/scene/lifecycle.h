@@ -1,0 +1,114 @@
+#pragma once
+// Lifecycle: the runtime's bookkeeping of handlers. It decides when awake, onEnable, start,
+// onDisable and onDestroy run, keeps the per-frame pass lists and the destroy queue, and tells
+// the scene modules. Game code does not use it directly.
+
+#include "engine/scene/behaviour.h"
+#include "engine/scene/ref.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class Component;
+class Object;
+class Runtime;
+class Scene;
+
+class Lifecycle {
+  public:
+    explicit Lifecycle(Runtime& runtime) : runtime_(runtime) {}
+    Lifecycle(const Lifecycle&) = delete;
+    Lifecycle& operator=(const Lifecycle&) = delete;
+
+    // Handlers run inside a pass; structure changes made meanwhile are applied when the
+    // outermost pass ends.
+    class PassScope {
+      public:
+        explicit PassScope(Lifecycle& lifecycle);
+        ~PassScope() noexcept(false);
+        PassScope(const PassScope&) = delete;
+        PassScope& operator=(const PassScope&) = delete;
+
+      private:
+        Lifecycle& lifecycle_;
+        int uncaught_;
+    };
+
+    // Objects and components made inside a build (a template, a scene builder) get their
+    // handlers when the outermost build ends, so the recipe can set designer values first.
+    class BuildScope {
+      public:
+        explicit BuildScope(Lifecycle& lifecycle);
+        ~BuildScope() noexcept(false);
+        BuildScope(const BuildScope&) = delete;
+        BuildScope& operator=(const BuildScope&) = delete;
+
+      private:
+        Lifecycle& lifecycle_;
+        int uncaught_;
+    };
+
+    bool inPass() const { return passDepth_ > 0; }
+    bool building() const { return buildDepth_ > 0; }
+
+    void componentCreated(Component& component);
+    void enabledChanged(Component& component);
+    // `root`'s activeInHierarchy may have changed; recomputes its subtree and runs handlers.
+    void hierarchyChanged(Object& root, bool wasActiveInHierarchy);
+
+    void requestDestroy(Object& object, double delaySeconds);
+    void requestDestroy(Component& component);
+    // Destroys at once (handlers included); the caller ensures no pass is iterating over it.
+    void destroyNow(Object& object);
+    // Moves a root object (and its subtree) to another scene, telling both scenes' modules.
+    void moveToScene(Object& root, Scene& target);
+
+    void runStarts();
+    void runPass(Pass pass);
+    // Carries out delayed destroys whose time has come.
+    void applyDueDestroys();
+
+    std::size_t passSize(Pass pass) const;
+
+  private:
+    struct Pending {
+        Ref<Object> object;
+        Ref<Component> component;
+    };
+    struct Delayed {
+        Ref<Object> object;
+        double dueAt;
+    };
+
+    void flush();
+    void finishBuild();
+    static void propagateActive(Object& object, bool parentActive, std::vector<Object*>& flipped);
+    // Ends routines, runs onDisable and onDestroy; the objects stay allocated.
+    void retire(const std::vector<Object*>& objects);
+    void bringUp(const std::vector<Object*>& objects);
+    void bringDown(const std::vector<Object*>& objects);
+    void goLive(Component& component);
+    void goDead(Component& component);
+    void addToPasses(Behaviour& behaviour);
+    void removeFromPasses(Behaviour& behaviour);
+    void settlePass(int pass);
+    void destroyComponentNow(Component& component);
+    void forget(Component& component);
+
+    Runtime& runtime_;
+    int passDepth_ = 0;
+    int buildDepth_ = 0;
+    bool flushing_ = false;
+    std::vector<Component*> built_;
+    std::vector<Behaviour*> startQueue_;
+    std::vector<Behaviour*> passes_[kPassCount];
+    std::vector<Behaviour*> passAdded_[kPassCount];
+    bool passHoles_[kPassCount] = {false, false, false};
+    int iterating_[kPassCount] = {0, 0, 0};
+    std::vector<Pending> destroyQueue_;
+    std::vector<Delayed> delayed_;
+};
+
+}  // namespace engine
