@@ -127,6 +127,8 @@ void HttpTransport::Worker::start(std::unique_ptr<HttpExchange> exchange) {
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
     curl_easy_setopt(easy, CURLOPT_TCP_KEEPALIVE, 1L);
+    if (!settings.caBundle.empty())
+        curl_easy_setopt(easy, CURLOPT_CAINFO, settings.caBundle.c_str());
     if (request.method == "GET") {
         curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     } else {

@@ -50,6 +50,9 @@ struct HttpTransportSettings {
     std::chrono::milliseconds requestTimeout{15000};
     // Answers beyond this size are cut off and reported as a failure.
     std::size_t maxAnswerBytes = 16 * 1024 * 1024;
+    // PEM file of the certificate authorities that https peers are checked against; empty means
+    // the system's store.
+    std::string caBundle;
 };
 
 // HTTP client on one worker thread (libcurl multi interface): connections are kept alive and

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -19,13 +20,18 @@ struct RecordedRequest {
     std::string path;  // with the query string
     std::string body;
     std::string authorization;
+    int remotePort = 0;  // the client's end of the connection
 };
 
 class LoopbackHttpServer {
   public:
     using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
 
-    explicit LoopbackHttpServer(Handler handler) : handler_(std::move(handler)) {
+    // Plain HTTP by default; pass an httplib::SSLServer for https.
+    explicit LoopbackHttpServer(Handler handler, std::unique_ptr<httplib::Server> server = nullptr)
+        : handler_(std::move(handler)),
+          secure_(dynamic_cast<httplib::SSLServer*>(server.get()) != nullptr),
+          server_(server ? std::move(server) : std::make_unique<httplib::Server>()) {
         auto serve = [this](const httplib::Request& request, httplib::Response& response) {
             {
                 std::lock_guard lock(mutex_);
@@ -38,28 +44,32 @@ class LoopbackHttpServer {
                     }
                 }
                 received_.push_back(RecordedRequest{request.method, path, request.body,
-                                                    request.get_header_value("Authorization")});
+                                                    request.get_header_value("Authorization"),
+                                                    request.remote_port});
             }
             handler_(request, response);
         };
-        server_.Get(".*", serve);
-        server_.Post(".*", serve);
-        server_.Put(".*", serve);
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running())
+        server_->Get(".*", serve);
+        server_->Post(".*", serve);
+        server_->Put(".*", serve);
+        server_->set_keep_alive_max_count(1000);
+        port_ = server_->bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_->listen_after_bind(); });
+        while (!server_->is_running())
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 
     ~LoopbackHttpServer() {
-        server_.stop();
+        server_->stop();
         thread_.join();
     }
 
     LoopbackHttpServer(const LoopbackHttpServer&) = delete;
     LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
 
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    std::string url() const {
+        return (secure_ ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(port_);
+    }
     int port() const { return port_; }
 
     std::vector<RecordedRequest> received() const {
@@ -69,7 +79,8 @@ class LoopbackHttpServer {
 
   private:
     Handler handler_;
-    httplib::Server server_;
+    bool secure_;
+    std::unique_ptr<httplib::Server> server_;
     int port_ = 0;
     std::thread thread_;
     mutable std::mutex mutex_;
