@@ -1,0 +1,141 @@
+#include "game/core/character_sheet.h"
+
+#include <algorithm>
+
+#include "engine/math/math.h"
+#include "game/online/play_fab_saves.h"
+
+namespace game {
+namespace {
+
+// Base stats are three times the sheet rounding of a power 1.2 of the paragon level's term.
+int32_t baseStat(int64_t term) {
+    return 3 * engine::sheetRound(static_cast<float>(term), 1.2f);
+}
+
+std::array<std::shared_ptr<weapon>, 2> emptyLoadout() {
+    return {std::make_shared<weapon>(), std::make_shared<weapon>()};
+}
+
+std::array<std::shared_ptr<lootStats>, 11> emptySlots() {
+    std::array<std::shared_ptr<lootStats>, 11> slots;
+    for (auto& slot : slots)
+        slot = std::make_shared<lootStats>();
+    return slots;
+}
+
+std::shared_ptr<lootStats> emptyModule() {
+    auto slot = std::make_shared<lootStats>();
+    slot->lootName = "Empty Module";
+    return slot;
+}
+
+std::shared_ptr<lootStats> factoryWeapon(const char* name, int32_t kind, int32_t damageModifier,
+                                         int32_t rof, int32_t rofModifier, int32_t element,
+                                         float reloadSpeed, int32_t magazineSize) {
+    auto slot = emptyModule();
+    slot->lootName = name;
+    weapon& made = *slot->loadout[static_cast<size_t>(kind)];
+    made.damageModifier = damageModifier;
+    made.Damage = characterSheet::damagePerBullet * damageModifier / 100;
+    made.ROF = rof;
+    made.ROFModifier = rofModifier;
+    made.elementIndex = element;
+    made.reloadSpeed = reloadSpeed;
+    made.magazineSize = magazineSize;
+    made.weaponPrefabIndex = 0;
+    made.muzzleFlashIndex = 0;
+    return slot;
+}
+
+}  // namespace
+
+std::array<std::shared_ptr<weapon>, 2> characterSheet::loadout = emptyLoadout();
+std::array<std::shared_ptr<lootStats>, 11> characterSheet::equipments = emptySlots();
+
+void characterSheet::calculateStats(bool resetHP) {
+    maxHealth = baseStat(int64_t{PlayFabSaves::maxHealth} * 10 + 100);
+    damagePerBullet = baseStat(int64_t{PlayFabSaves::damagePerBullet} * 2 + 20);
+    armor = baseStat(int64_t{PlayFabSaves::armor} + 10);
+    dotArmor = baseStat(int64_t{PlayFabSaves::DOTArmor} + 10);
+    statusDuration = 0;
+    hazardDuration = 0;
+    speed = 0;
+    atkSpeed = 0;
+    statusRes = 0;
+
+    if (resetHP) resetRunEquipment();
+
+    for (int32_t i = 0; i < static_cast<int32_t>(equipments.size()); ++i) {
+        addSlotStats(*equipments[static_cast<size_t>(i)]);
+        // Protocols are capped one by one, so their order matters; modules lift past the cap.
+        if (i < protocolSlotCount) clampSecondaryStats();
+    }
+
+    // Shared, not copied: a perk written into the loadout lands in the slot's weapon.
+    loadout[0] = equipments[primaryWeaponSlot]->loadout[0];
+    loadout[1] = equipments[secondaryWeaponSlot]->loadout[1];
+
+    if (resetHP) currentHealth = maxHealth;
+}
+
+void characterSheet::resetRunEquipment() {
+    for (size_t i = vitalitySlot; i < equipments.size(); ++i)
+        equipments[i] = emptyModule();
+    equipments[primaryWeaponSlot] = factoryWeapon("Primary Factory", 0, 100, 80, 2, 0, 3.0f, 24);
+    equipments[secondaryWeaponSlot] = factoryWeapon("Secondary Factory", 1, 300, 40, 6, 3, 2.5f, 6);
+    for (bool* flag : perkFlags())
+        *flag = false;
+}
+
+void characterSheet::addSlotStats(const lootStats& slot) {
+    maxHealth += slot.maxHealth;
+    armor += slot.armor;
+    dotArmor += slot.dotArmor;
+    statusDuration += slot.statusDuration;
+    hazardDuration += slot.hazardDuration;
+    speed += slot.speed;
+    atkSpeed += slot.atkSpeed;
+    statusRes += slot.statusRes;
+}
+
+void characterSheet::clampSecondaryStats() {
+    for (int32_t* stat : {&statusDuration, &hazardDuration, &speed, &atkSpeed, &statusRes})
+        *stat = std::clamp(*stat, 0, 2);
+}
+
+std::array<bool*, characterSheet::perkFlagCount> characterSheet::perkFlags() {
+    return {&speedBuff,
+            &ROFBuff,
+            &damageBuff,
+            &armorBuff,
+            &DOTArmorBuff,
+            &powerupSpeed,
+            &powerupROF,
+            &powerupDMG,
+            &powerupArmor,
+            &powerupDOTArmor,
+            &dmgBuffWhenSwap,
+            &ROFBuffWhenSwap,
+            &speedBuffWhenSwap,
+            &ArmorBuffWhenSwap,
+            &DOTArmorBuffWhenSwap,
+            &knockbackWhenSwap,
+            &autoSwap,
+            &novaWhenSwap,
+            &novaWhenPickupPowerups,
+            &novaWhenStartFiring,
+            &novaWhenStopFiring};
+}
+
+void characterSheet::reset() {
+    for (int32_t* stat : {&maxHealth, &currentHealth, &damagePerBullet, &armor, &dotArmor,
+                          &statusDuration, &hazardDuration, &speed, &atkSpeed, &statusRes})
+        *stat = 0;
+    loadout = emptyLoadout();
+    for (bool* flag : perkFlags())
+        *flag = false;
+    equipments = emptySlots();
+}
+
+}  // namespace game

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "game/core/loot_stats.h"
+#include "game/core/weapon.h"
+
+namespace game {
+
+// The player's stat sheet for the current run: base stats, the two weapons, the perks won and
+// the eleven equipment slots. Process-wide; survives scene loads.
+struct characterSheet {
+    static inline int32_t maxHealth = 0;
+    // Health carried from level to level; the player's health overwrites it every frame.
+    static inline int32_t currentHealth = 0;
+    static inline int32_t damagePerBullet = 0;
+    static inline int32_t armor = 0;
+    static inline int32_t dotArmor = 0;
+    static inline int32_t statusDuration = 0;
+    static inline int32_t hazardDuration = 0;
+    static inline int32_t speed = 0;
+    static inline int32_t atkSpeed = 0;
+    static inline int32_t statusRes = 0;
+
+    // Index 0 the primary weapon, 1 the secondary; shared with the weapon slots 9 and 10.
+    // Two empty weapons from process start.
+    static std::array<std::shared_ptr<weapon>, 2> loadout;
+
+    static inline bool speedBuff = false;
+    static inline bool ROFBuff = false;
+    static inline bool damageBuff = false;
+    static inline bool armorBuff = false;
+    static inline bool DOTArmorBuff = false;
+    static inline bool powerupSpeed = false;
+    static inline bool powerupROF = false;
+    static inline bool powerupDMG = false;
+    static inline bool powerupArmor = false;
+    static inline bool powerupDOTArmor = false;
+    static inline bool dmgBuffWhenSwap = false;
+    static inline bool ROFBuffWhenSwap = false;
+    static inline bool speedBuffWhenSwap = false;
+    static inline bool ArmorBuffWhenSwap = false;
+    static inline bool DOTArmorBuffWhenSwap = false;
+    static inline bool knockbackWhenSwap = false;
+    static inline bool autoSwap = false;
+    static inline bool novaWhenSwap = false;
+    static inline bool novaWhenPickupPowerups = false;
+    static inline bool novaWhenStartFiring = false;
+    static inline bool novaWhenStopFiring = false;
+
+    // Slots 0-5 protocols, 6 vitality, 7 resistance, 8 stability module, 9 primary weapon,
+    // 10 secondary weapon. Never empty: a slot nobody filled holds an all-zero record.
+    static std::array<std::shared_ptr<lootStats>, 11> equipments;
+
+    static constexpr int32_t protocolSlotCount = 6;
+    static constexpr int32_t vitalitySlot = 6;
+    static constexpr int32_t resistanceSlot = 7;
+    static constexpr int32_t stabilitySlot = 8;
+    static constexpr int32_t primaryWeaponSlot = 9;
+    static constexpr int32_t secondaryWeaponSlot = 10;
+    static constexpr int32_t perkFlagCount = 21;
+
+    // Rebuilds the sheet from the profile's paragon levels and the slots. With resetHP (start
+    // of a run) the modules are emptied, the factory weapons made, the perks cleared and the
+    // health filled; without it slots, weapons, perks and currentHealth stay as they are.
+    static void calculateStats(bool resetHP);
+
+    // The 21 perk flags in declaration order, for code that walks them all.
+    static std::array<bool*, perkFlagCount> perkFlags();
+
+    // Back to the process-start state: numbers 0, flags false, empty weapons and slots.
+    static void reset();
+
+  private:
+    static void resetRunEquipment();
+    static void addSlotStats(const lootStats& slot);
+    static void clampSecondaryStats();
+};
+
+}  // namespace game

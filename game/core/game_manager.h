@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/scene/object.h"
+#include "engine/scene/ref.h"
+
+namespace engine {
+class Slider;
+}
+
+namespace game {
+
+class cinemachineController;
+class LootWindow;
+class protocolWindow;
+
+// The registry through which the level scene's behaviours find each other. Each object
+// publishes itself here when it is created; nothing clears the entries, so an entry points to
+// the object that set it last and reads empty once that object is gone.
+struct gameManager {
+    // The difficulty of the level being played.
+    static inline int32_t difficultyModifier = 0;
+    static inline engine::Ref<engine::Object> playerReference;
+    static inline engine::Ref<engine::Object> nearestEnemy;
+    static inline engine::Ref<game::cinemachineController> cineController;
+    static inline engine::Ref<engine::Slider> playerHPSlider;
+    static inline engine::Ref<engine::Slider> enemyHPSlider;
+    static inline engine::Ref<game::LootWindow> lootWindow;
+    static inline engine::Ref<game::protocolWindow> protocolWindow;
+    static inline engine::Ref<engine::Object> upgradePanel;
+    static inline engine::Ref<engine::Object> gameOverWindow;
+    // The root object of the touch controls.
+    static inline engine::Ref<engine::Object> controlFreak;
+    static inline engine::Ref<engine::Object> CFAttackButton;
+    static inline engine::Ref<engine::Object> CFSwapButton;
+
+    // Empties every entry and sets difficultyModifier to 0, for tests.
+    static void reset();
+};
+
+}  // namespace game

@@ -1,0 +1,76 @@
+#include "game/core/scene_system.h"
+
+#include <stdexcept>
+
+#include "engine/math/math.h"
+#include "engine/platform/prefs.h"
+#include "engine/scene/runtime.h"
+#include "game/core/character_sheet.h"
+#include "game/core/game_manager.h"
+#include "game/online/play_fab_saves.h"
+
+namespace game {
+namespace {
+
+engine::Runtime* currentRuntime = nullptr;
+
+}  // namespace
+
+void SceneSystem::useRuntime(engine::Runtime* runtime) {
+    currentRuntime = runtime;
+}
+
+engine::Runtime& SceneSystem::runtime() {
+    if (currentRuntime == nullptr)
+        throw std::logic_error("SceneSystem has no runtime: call SceneSystem::useRuntime first");
+    return *currentRuntime;
+}
+
+int32_t SceneSystem::moneyRewardFor(int32_t difficulty, bool ranked) {
+    const int32_t reward = engine::sheetRound(static_cast<float>(difficulty) + 10.0f, 1.1f);
+    return ranked && difficulty > 2 ? reward : 0;
+}
+
+void SceneSystem::startGame(int32_t difficulty) {
+    checkGraphic();
+    runLevel = 0;
+    money = 0;
+    hasRevivedOnce = false;
+    gameManager::difficultyModifier = difficulty;
+    levelMoneyReward = moneyRewardFor(difficulty, isRank);
+    characterSheet::calculateStats(true);
+    runtime().loadScene(levelIndex);
+    PlayFabSaves::SetPlayerVersion(clientVersion);
+}
+
+void SceneSystem::nextLevel() {
+    runLevel += 1;
+    gameManager::difficultyModifier += 1;
+    // The cached value may be stale: several levels of one run can each send their difficulty.
+    if (gameManager::difficultyModifier > PlayFabSaves::highestDifficulty)
+        PlayFabSaves::UpdateHighestDifficulty(gameManager::difficultyModifier);
+    levelMoneyReward = moneyRewardFor(gameManager::difficultyModifier, isRank);
+    characterSheet::calculateStats(false);
+    runtime().loadScene(levelIndex);
+}
+
+void SceneSystem::backToMain() {
+    runtime().loadScene(mainIndex);
+}
+
+void SceneSystem::checkGraphic() {
+    auto& rt = runtime();
+    rt.setQualityLevel(rt.prefs().getInt("LowRes", 0) == 1 ? 0 : 1);
+}
+
+void SceneSystem::reset() {
+    mainIndex = 1;
+    runLevel = 0;
+    money = 0;
+    levelMoneyReward = 0;
+    isRank = false;
+    hasRevivedOnce = false;
+    currentRuntime = nullptr;
+}
+
+}  // namespace game
