@@ -71,10 +71,14 @@ void Prefs::load() {
         log::warning("no stored preferences at {}: starting with none", file_.string());
         return;
     }
+    if (!std::filesystem::is_regular_file(file_, error)) {
+        log::warning("stored preferences at {} are not a file: starting with none", file_.string());
+        return;
+    }
     std::ifstream in(file_, std::ios::binary);
     std::stringstream text;
-    text << in.rdbuf();
-    if (!in.good() && !in.eof()) {
+    if (in) text << in.rdbuf();
+    if (!in || text.bad()) {
         log::warning("cannot read stored preferences at {}: starting with none", file_.string());
         return;
     }

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@ struct WaitCase {
     std::function<detail::Wait()> wait;
     float timeScale;
     std::vector<std::int64_t> expected;  // frames in which the routine resumed (dt = 0.1)
+    friend void PrintTo(const WaitCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class RoutineTiming : public ::testing::TestWithParam<WaitCase> {};
