@@ -1,5 +1,7 @@
 #include "game/content/content_file.h"
 
+#include "tests/game/temp_file.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -11,7 +13,7 @@ namespace {
 class ContentFileTest : public ::testing::Test {
   protected:
     std::filesystem::path write(const std::string& body) {
-        const auto file = std::filesystem::path(::testing::TempDir()) / "content_file_test.json";
+        const auto file = testing::tempFile("menu.json");
         std::ofstream(file) << body;
         return file;
     }
@@ -68,7 +70,7 @@ TEST_F(ContentFileTest, ErrorsNameTheFileTheFieldAndTheProblem) {
     };
     for (const auto& c : cases) {
         const std::string message = errorOf(c.body, c.read);
-        EXPECT_NE(message.find("content_file_test.json"), std::string::npos) << message;
+        EXPECT_NE(message.find("menu.json"), std::string::npos) << message;
         EXPECT_NE(message.find(c.expected), std::string::npos) << message;
     }
 }

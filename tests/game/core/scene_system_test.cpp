@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/prefs.h"
@@ -11,6 +12,7 @@
 #include "game/online/online_services.h"
 #include "game/online/play_fab_saves.h"
 #include "tests/game/online/fake_backend.h"
+#include "tests/game/temp_file.h"
 
 namespace game {
 namespace {
@@ -24,8 +26,7 @@ class SceneSystemTest : public ::testing::Test {
 
     static engine::RuntimeSettings settings() {
         engine::RuntimeSettings s;
-        s.prefsFile = std::filesystem::path(::testing::TempDir()) / "scene_system_prefs.json";
-        std::filesystem::remove(s.prefsFile);
+        s.prefsFile = testing::tempFile("prefs.json");
         return s;
     }
 
@@ -45,13 +46,15 @@ class SceneSystemTest : public ::testing::Test {
         PlayFabSaves::reset();
     }
 
-    // The values sent with "UpdateHighestDifficulty", in order.
+    // The values sent with "UpdateHighestDifficulty", smallest first (requests travel on
+    // parallel connections, so their arrival order is not the order they were sent in).
     std::vector<int> difficultiesSent() {
         EXPECT_TRUE(net.settle());
         std::vector<int> sent;
         for (const auto& request :
              net.fake.requestsTo("POST /v1/functions/UpdateHighestDifficulty"))
             sent.push_back(nlohmann::json::parse(request.body)["params"]["HighestDifficulty"]);
+        std::sort(sent.begin(), sent.end());
         return sent;
     }
 
