@@ -31,37 +31,32 @@ void perRoutine(benchmark::State& state) {
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void BM_ResumeNextFrame(benchmark::State& state) {
+// Starts kRoutines routines made by `make` and times one frame per iteration.
+template <typename Make>
+void framesWith(benchmark::State& state, Make make) {
     engine::Runtime runtime;
     auto& host = runtime.scene().createObject("host").addComponent<Host>();
     for (int i = 0; i < kRoutines; ++i)
-        host.startRoutine(host.everyFrame());
+        host.startRoutine(make(host));
     for (auto _ : state)
         runtime.step(1.0 / 60.0);
     perRoutine(state);
+}
+
+void BM_ResumeNextFrame(benchmark::State& state) {
+    framesWith(state, [](Host& h) { return h.everyFrame(); });
 }
 BENCHMARK(BM_ResumeNextFrame);
 
+// A wait of one frame time: every routine is due every frame.
 void BM_ResumeTimedWait(benchmark::State& state) {
-    engine::Runtime runtime;
-    auto& host = runtime.scene().createObject("host").addComponent<Host>();
-    // A wait of one frame time: every routine is due every frame.
-    for (int i = 0; i < kRoutines; ++i)
-        host.startRoutine(host.timed(1.0 / 60.0));
-    for (auto _ : state)
-        runtime.step(1.0 / 60.0);
-    perRoutine(state);
+    framesWith(state, [](Host& h) { return h.timed(1.0 / 60.0); });
 }
 BENCHMARK(BM_ResumeTimedWait);
 
+// Waits that are looked at but not due.
 void BM_WaitingNotDue(benchmark::State& state) {
-    engine::Runtime runtime;
-    auto& host = runtime.scene().createObject("host").addComponent<Host>();
-    for (int i = 0; i < kRoutines; ++i)
-        host.startRoutine(host.timed(1e9));
-    for (auto _ : state)
-        runtime.step(1.0 / 60.0);
-    perRoutine(state);
+    framesWith(state, [](Host& h) { return h.timed(1e9); });
 }
 BENCHMARK(BM_WaitingNotDue);
 

@@ -36,8 +36,9 @@ RoutineHandle RoutineScheduler::start(Behaviour& owner, Routine routine) {
         tasks_.back()->slot = slot;
     }
     detail::RoutineTask& task = *tasks_[slot];
-    static std::uint32_t nextGeneration = 0;
-    task.generation = ++nextGeneration == 0 ? ++nextGeneration : nextGeneration;
+    // Generations never repeat soon, so a stale handle cannot stop a newer routine.
+    if (++lastGeneration_ == 0) ++lastGeneration_;
+    task.generation = lastGeneration_;
     task.scheduler = this;
     task.owner = &owner;
     task.root = root;

@@ -75,6 +75,7 @@ class RoutineScheduler {
     std::vector<Entry> spareCurrent_;  // buffers reused by resumeDue
     std::vector<Entry> spareKept_;
     std::size_t running_ = 0;
+    std::uint32_t lastGeneration_ = 0;
 };
 
 }  // namespace engine

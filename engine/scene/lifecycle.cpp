@@ -53,10 +53,8 @@ Lifecycle::BuildScope::~BuildScope() noexcept(false) {
 
 void Lifecycle::componentCreated(Component& component) {
     Object& object = component.object();
-    if (object.destroying() && !component.pending_) {
-        // Checked here rather than refused: the object goes at the end of the pass anyway.
-        component.destroying_ = true;
-    }
+    // A component added to an object that is on its way out goes with it, without handlers.
+    if (object.destroying()) component.destroying_ = true;
     if (building()) {
         component.pending_ = true;
         built_.push_back(&component);
