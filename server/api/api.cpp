@@ -1,0 +1,133 @@
+#include "server/api/api.h"
+
+#include <spdlog/spdlog.h>
+
+#include "server/api/routes.h"
+#include "server/core/service_error.h"
+#include "server/store/database.h"
+
+namespace server {
+namespace {
+
+HttpResponse error_response(const ServiceError& error) {
+    HttpResponse response = json_response(error_body(error), error.status());
+    if (error.retry_after()) {
+        response.headers.emplace_back("Retry-After", std::to_string(*error.retry_after()));
+    }
+    return response;
+}
+
+std::string joined(const std::vector<std::string>& methods) {
+    std::string text;
+    for (const auto& method : methods) {
+        if (text.find(method) != std::string::npos) continue;
+        text += (text.empty() ? "" : ", ") + method;
+    }
+    return text;
+}
+
+}  // namespace
+
+Api::Api(Services& services, RateLimit sign_in_limit, RateLimit session_limit,
+         std::shared_ptr<spdlog::logger> logger)
+    : services_(services),
+      sign_in_limiter_(sign_in_limit),
+      session_limiter_(session_limit),
+      logger_(std::move(logger)) {
+    add_auth_routes(router_, services);
+    add_account_routes(router_, services);
+    add_profile_routes(router_, services);
+    add_function_routes(router_, services);
+    add_social_routes(router_, services);
+    add_operations_routes(router_, services);
+}
+
+std::vector<std::string> Api::route_labels() const {
+    std::vector<std::string> labels;
+    for (const auto& route : router_.routes()) labels.push_back(route.method + " " + route.pattern);
+    return labels;
+}
+
+RouteMatch Api::match(const HttpRequest& request) const {
+    return router_.match(request.method, request.path);
+}
+
+std::size_t Api::index_of(const RouteMatch& match) const {
+    if (!match.route) return router_.routes().size();
+    return static_cast<std::size_t>(match.route - router_.routes().data());
+}
+
+std::string Api::session_player(const HttpRequest& request) {
+    constexpr std::string_view scheme = "Bearer ";
+    const std::string& header = request.authorization;
+    if (header.size() <= scheme.size() || header.compare(0, scheme.size(), scheme) != 0) {
+        throw ServiceError(401, "unauthorized",
+                           "Sign in first: this request needs an Authorization: Bearer session "
+                           "token");
+    }
+    const std::string token = header.substr(scheme.size());
+    auto player = services_.sessions.player_for(token);
+    if (!player) {
+        throw ServiceError(401, "unauthorized",
+                           "The session token is unknown or has expired; sign in again");
+    }
+    if (auto wait = session_limiter_.take(token)) {
+        throw ServiceError(429, "rate_limited", "Too many requests; wait a moment and try again")
+            .with_retry_after(*wait);
+    }
+    return *player;
+}
+
+ApiAnswer Api::handle(const HttpRequest& request, const RouteMatch& match) {
+    ApiAnswer answer;
+    answer.route_index = index_of(match);
+    answer.route_label = match.route ? match.route->pattern : "unmatched";
+    try {
+        if (!match.route) {
+            if (!match.allowed_methods.empty()) {
+                answer.response = error_response(ServiceError(
+                    405, "method_not_allowed",
+                    request.method + " is not allowed on " + request.path + "; use " +
+                        joined(match.allowed_methods)));
+                answer.response.headers.emplace_back("Allow", joined(match.allowed_methods));
+                return answer;
+            }
+            throw ServiceError(404, "not_found", "No route " + request.method + " " + request.path);
+        }
+        const Route& route = *match.route;
+        if (route.is_sign_in) {
+            if (auto wait = sign_in_limiter_.take(request.remote_address)) {
+                throw ServiceError(429, "rate_limited",
+                                   "Too many sign-ins from this address; wait a moment and try "
+                                   "again")
+                    .with_retry_after(*wait);
+            }
+        }
+        RequestContext context{request, match.path_values, {}};
+        if (route.needs_session) context.player_id = session_player(request);
+        answer.player_id = context.player_id;
+        answer.response = route.handler(context);
+    } catch (const ServiceError& error) {
+        answer.response = error_response(error);
+    } catch (const std::exception& fault) {
+        // The cause stays in our log; the client learns only that nothing was changed.
+        logger_->error("{} {} failed: {}", request.method, answer.route_label, fault.what());
+        answer.response = error_response(
+            ServiceError(500, "internal_error", "The server failed to handle this request"));
+    }
+    return answer;
+}
+
+ApiAnswer Api::refuse(const RouteMatch& match, int status,
+                      const std::string& code, const std::string& message,
+                      int retry_after_seconds) {
+    ApiAnswer answer;
+    answer.route_index = index_of(match);
+    answer.route_label = match.route ? match.route->pattern : "unmatched";
+    ServiceError error(status, code, message);
+    if (retry_after_seconds > 0) error = std::move(error).with_retry_after(retry_after_seconds);
+    answer.response = error_response(error);
+    return answer;
+}
+
+}  // namespace server

@@ -1,0 +1,72 @@
+#include <nlohmann/json.hpp>
+
+#include "server/api/routes.h"
+#include "server/core/json_fields.h"
+#include "server/core/service_error.h"
+
+namespace server {
+namespace {
+
+HttpResponse signed_in(const SignInResult& result) {
+    return json_response(nlohmann::json{{"session_token", result.session_token},
+                                        {"player_id", result.player_id},
+                                        {"newly_created", result.newly_created}}
+                             .dump());
+}
+
+Route sign_in_route(std::string pattern, RouteHandler handler, bool blocks) {
+    Route route = open_route("POST", std::move(pattern), std::move(handler));
+    route.is_sign_in = true;
+    route.runs_on_workers = blocks;
+    return route;
+}
+
+}  // namespace
+
+void add_auth_routes(Router& router, Services& services) {
+    router.add(sign_in_route(
+        "/v1/auth/device",
+        [&services](const RequestContext& context) {
+            auto body = parse_json_object(context.request.body);
+            return signed_in(services.accounts.sign_in_with_device(text_field(body, "device_id")));
+        },
+        false));
+
+    router.add(sign_in_route(
+        "/v1/auth/email",
+        [&services](const RequestContext& context) {
+            auto body = parse_json_object(context.request.body);
+            return signed_in(services.accounts.sign_in_with_email(text_field(body, "email"),
+                                                                  text_field(body, "password")));
+        },
+        true));
+
+    router.add(sign_in_route(
+        "/v1/auth/register",
+        [&services](const RequestContext& context) {
+            auto body = parse_json_object(context.request.body);
+            return signed_in(services.accounts.register_account(text_field(body, "email"),
+                                                                text_field(body, "password"),
+                                                                text_field(body, "username")));
+        },
+        true));
+
+    router.add(sign_in_route(
+        "/v1/auth/facebook",
+        [&services](const RequestContext& context) {
+            auto body = parse_json_object(context.request.body);
+            const std::string token = text_field(body, "access_token");
+            const std::string title = text_field(body, "title_id");
+            if (title != services.title_id) {
+                throw invalid_field("title_id", "must be this server's title id \"" +
+                                                    services.title_id + "\", not \"" + title +
+                                                    "\"");
+            }
+            if (token.empty()) throw invalid_field("access_token", "must not be empty");
+            return signed_in(
+                services.accounts.sign_in_with_facebook(services.facebook.user_for(token)));
+        },
+        true));
+}
+
+}  // namespace server

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace spdlog {
+class logger;
+}
+
+namespace server {
+
+class Api;
+class Metrics;
+class WorkerPool;
+
+struct HttpServerOptions {
+    std::string host = "127.0.0.1";
+    std::uint16_t port = 8080;  // 0 picks a free port
+    int io_threads = 4;
+    std::size_t max_body_bytes = 64 * 1024;
+    std::size_t max_header_bytes = 16 * 1024;
+    // How long a kept-alive connection may wait for its next request.
+    std::chrono::milliseconds idle_timeout{60'000};
+    // How long a client may take to send a request's body once its header arrived, and to read
+    // the answer.
+    std::chrono::milliseconds request_timeout{10'000};
+    // How long stop() waits for requests in flight.
+    std::chrono::milliseconds shutdown_grace{10'000};
+};
+
+// HTTP/1.1 with keep-alive on a small pool of I/O threads. Requests of routes that block run
+// on the worker pool; all others run on the I/O thread that read them.
+class HttpServer {
+public:
+    HttpServer(HttpServerOptions options, Api& api, WorkerPool& workers, Metrics& metrics,
+               std::shared_ptr<spdlog::logger> logger);
+    ~HttpServer();
+    HttpServer(const HttpServer&) = delete;
+    HttpServer& operator=(const HttpServer&) = delete;
+
+    // Binds and starts serving; answers the bound port. Throws when the address cannot be bound.
+    std::uint16_t start();
+    // Stops accepting, lets requests in flight finish (up to the grace time), closes the
+    // connections and joins the threads. Safe to call more than once.
+    void stop();
+
+    class Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace server

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "server/api/http_types.h"
+
+namespace server {
+
+// What a handler is given: the request, the decoded {placeholders} of its path in pattern
+// order, and the signed-in player (empty on routes without a session).
+struct RequestContext {
+    const HttpRequest& request;
+    const std::vector<std::string>& path_values;
+    std::string player_id;
+};
+
+using RouteHandler = std::function<HttpResponse(const RequestContext&)>;
+
+struct Route {
+    std::string method;
+    std::string pattern;  // e.g. "/v1/stats/{name}"; also the route's label in logs and metrics
+    RouteHandler handler;
+    bool needs_session = false;
+    bool is_sign_in = false;       // limited per client address
+    bool runs_on_workers = false;  // blocks (hashing, outside calls): keep it off the I/O threads
+};
+
+struct RouteMatch {
+    const Route* route = nullptr;  // null when nothing matched
+    std::vector<std::string> path_values;
+    std::vector<std::string> allowed_methods;  // filled when the path matched another method
+};
+
+// A route that needs a signed-in player; `blocks` sends it to the worker threads.
+Route session_route(std::string method, std::string pattern, RouteHandler handler,
+                    bool blocks = false);
+// A route anyone may call.
+Route open_route(std::string method, std::string pattern, RouteHandler handler);
+
+class Router {
+public:
+    void add(Route route);
+    RouteMatch match(std::string_view method, std::string_view path) const;
+    const std::vector<Route>& routes() const { return routes_; }
+
+private:
+    std::vector<Route> routes_;
+};
+
+// Decodes %XX escapes; false when an escape is malformed.
+bool percent_decode(std::string_view text, std::string& decoded);
+
+}  // namespace server

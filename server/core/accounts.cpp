@@ -1,0 +1,236 @@
+#include "server/core/accounts.h"
+
+#include "server/core/clock.h"
+#include "server/core/form_rules.h"
+#include "server/core/random_ids.h"
+#include "server/core/service_error.h"
+
+namespace server {
+namespace {
+
+std::optional<std::string> optional_text(const Row& row, std::size_t column) {
+    if (row.is_null(column)) return std::nullopt;
+    return row.text(column);
+}
+
+std::string create_player(Transaction& tx) {
+    std::string player_id = new_random_id();
+    tx.execute("INSERT INTO players (id, created_at) VALUES ($1, $2)", {player_id, unix_millis()});
+    return player_id;
+}
+
+ServiceError invalid_credentials() {
+    return ServiceError(401, "invalid_credentials", "Email or password is wrong");
+}
+
+ServiceError locked(std::int64_t locked_until, std::int64_t now) {
+    const int seconds = static_cast<int>((locked_until - now + 999) / 1000);
+    return ServiceError(403, "account_locked",
+                        "Too many failed sign-ins: this account is locked for " +
+                            std::to_string(seconds) + " more seconds")
+        .with_retry_after(seconds);
+}
+
+constexpr const char* find_device = "SELECT player_id FROM device_logins WHERE device_id = $1";
+constexpr const char* link_device =
+    "INSERT INTO device_logins (device_id, player_id) VALUES ($1, $2)";
+constexpr const char* find_facebook =
+    "SELECT player_id FROM facebook_logins WHERE facebook_user_id = $1";
+constexpr const char* link_facebook =
+    "INSERT INTO facebook_logins (facebook_user_id, player_id) VALUES ($1, $2)";
+
+}  // namespace
+
+Accounts::Accounts(Database& db, Sessions& sessions, const PasswordHasher& hasher,
+                   LockoutRule lockout)
+    : db_(db), sessions_(sessions), hasher_(hasher), lockout_(lockout) {
+    if (lockout.failures < 1) {
+        throw std::invalid_argument("sign-in failures before a lockout must be at least 1, got " +
+                                    std::to_string(lockout.failures));
+    }
+}
+
+SignInResult Accounts::sign_in_with_link(const std::string& find_sql, const std::string& link_sql,
+                                         const std::string& key) {
+    for (int attempt = 0;; ++attempt) {
+        try {
+            return with_write(db_, [&](Transaction& tx) {
+                SignInResult result;
+                auto rows = tx.query(find_sql, {key});
+                if (rows.empty()) {
+                    result.player_id = create_player(tx);
+                    tx.execute(link_sql, {key, result.player_id});
+                    result.newly_created = true;
+                } else {
+                    result.player_id = rows[0].text(0);
+                }
+                result.session_token = sessions_.open(tx, result.player_id);
+                return result;
+            });
+        } catch (const DatabaseError& error) {
+            // Another process created the same login between our look-up and insert: the second
+            // attempt finds it.
+            if (error.kind() != DatabaseError::Kind::unique_violation || attempt > 0) throw;
+        }
+    }
+}
+
+SignInResult Accounts::sign_in_with_device(const std::string& device_id) {
+    FormProblems problems;
+    problems.check("device_id", device_id_problem(device_id));
+    problems.throw_if_any();
+    return sign_in_with_link(find_device, link_device, device_id);
+}
+
+SignInResult Accounts::sign_in_with_facebook(const std::string& facebook_user_id) {
+    return sign_in_with_link(find_facebook, link_facebook, facebook_user_id);
+}
+
+SignInResult Accounts::sign_in_with_email(const std::string& email, const std::string& password) {
+    FormProblems problems;
+    problems.check("email", email_problem(email));
+    problems.check("password", password_problem(password));
+    problems.throw_if_any();
+
+    auto rows = with_read(db_, [&](Transaction& tx) {
+        return tx.query("SELECT id, password_hash, locked_until FROM players WHERE email = $1",
+                        {comparison_key(email)});
+    });
+    if (rows.empty() || rows[0].is_null(1)) {
+        hasher_.verify_against_nothing(password);
+        throw invalid_credentials();
+    }
+    const std::string player_id = rows[0].text(0);
+    const std::int64_t now = unix_millis();
+    if (rows[0].integer(2) > now) throw locked(rows[0].integer(2), now);
+    if (!hasher_.verify(rows[0].text(1), password)) {
+        record_failed_password(player_id);
+        throw invalid_credentials();
+    }
+    return with_write(db_, [&](Transaction& tx) {
+        // A lockout written by another request while we were hashing still holds.
+        auto state = tx.query("SELECT locked_until FROM players WHERE id = $1 FOR UPDATE",
+                              {player_id});
+        const std::int64_t locked_until = state.at(0).integer(0);
+        if (locked_until > unix_millis()) throw locked(locked_until, unix_millis());
+        tx.execute("UPDATE players SET failed_signins = 0 WHERE id = $1", {player_id});
+        return SignInResult{sessions_.open(tx, player_id), player_id, false};
+    });
+}
+
+void Accounts::record_failed_password(const std::string& player_id) {
+    with_write(db_, [&](Transaction& tx) {
+        auto rows = tx.query(
+            "UPDATE players SET failed_signins = failed_signins + 1 WHERE id = $1 "
+            "RETURNING failed_signins",
+            {player_id});
+        if (!rows.empty() && rows[0].integer(0) >= lockout_.failures) {
+            const std::int64_t until =
+                unix_millis() +
+                std::chrono::duration_cast<std::chrono::milliseconds>(lockout_.duration).count();
+            tx.execute("UPDATE players SET failed_signins = 0, locked_until = $2 WHERE id = $1",
+                       {player_id, until});
+        }
+    });
+}
+
+SignInResult Accounts::register_account(const std::string& email, const std::string& password,
+                                        const std::string& username) {
+    FormProblems problems;
+    problems.check("email", email_problem(email));
+    problems.check("password", password_problem(password));
+    problems.check("username", username_problem(username));
+    problems.throw_if_any();
+
+    const std::string email_key = comparison_key(email);
+    const std::string username_key = comparison_key(username);
+    const std::string password_hash = hasher_.hash(password);
+    try {
+        return with_write(db_, [&](Transaction& tx) {
+            std::string player_id = create_player(tx);
+            tx.execute(
+                "UPDATE players SET email = $2, username = $3, username_key = $4, "
+                "password_hash = $5 WHERE id = $1",
+                {player_id, email_key, username, username_key, password_hash});
+            return SignInResult{sessions_.open(tx, player_id), player_id, true};
+        });
+    } catch (const DatabaseError& error) {
+        if (error.kind() != DatabaseError::Kind::unique_violation) throw;
+        throw_taken(email_key, username_key);
+    }
+}
+
+void Accounts::add_email_login(const std::string& player_id, const std::string& email,
+                               const std::string& password, const std::string& username) {
+    FormProblems problems;
+    problems.check("email", email_problem(email));
+    problems.check("password", password_problem(password));
+    problems.check("username", username_problem(username));
+    problems.throw_if_any();
+
+    const std::string email_key = comparison_key(email);
+    const std::string username_key = comparison_key(username);
+    const std::string password_hash = hasher_.hash(password);
+    try {
+        with_write(db_, [&](Transaction& tx) {
+            auto changed = tx.execute(
+                "UPDATE players SET email = $2, username = $3, username_key = $4, "
+                "password_hash = $5 WHERE id = $1 AND email IS NULL",
+                {player_id, email_key, username, username_key, password_hash});
+            if (changed == 0) {
+                throw ServiceError(409, "email_already_added",
+                                   "This account already has an email login");
+            }
+        });
+    } catch (const DatabaseError& error) {
+        if (error.kind() != DatabaseError::Kind::unique_violation) throw;
+        throw_taken(email_key, username_key);
+    }
+}
+
+void Accounts::throw_taken(const std::string& email_key, const std::string& username_key) {
+    auto holders = with_read(db_, [&](Transaction& tx) {
+        return tx.query(
+            "SELECT email = $1, username_key = $2 FROM players WHERE email = $1 OR "
+            "username_key = $2",
+            {email_key, username_key});
+    });
+    for (const auto& row : holders) {
+        if (!row.is_null(0) && row.integer(0) != 0) {
+            throw ServiceError(409, "email_taken", "This email already has an account",
+                               {{"email", {"is already in use"}}});
+        }
+    }
+    throw ServiceError(409, "username_taken", "This user name is already taken",
+                       {{"username", {"is already in use"}}});
+}
+
+std::string Accounts::set_display_name(const std::string& player_id,
+                                       const std::string& display_name) {
+    FormProblems problems;
+    problems.check("display_name", display_name_problem(display_name));
+    problems.throw_if_any();
+    try {
+        with_write(db_, [&](Transaction& tx) {
+            tx.execute("UPDATE players SET display_name = $2, display_name_key = $3 WHERE id = $1",
+                       {player_id, display_name, comparison_key(display_name)});
+        });
+    } catch (const DatabaseError& error) {
+        if (error.kind() != DatabaseError::Kind::unique_violation) throw;
+        throw ServiceError(409, "display_name_taken", "This display name is already taken",
+                           {{"display_name", {"is already in use"}}});
+    }
+    return display_name;
+}
+
+AccountInfo Accounts::info(const std::string& player_id) {
+    auto rows = with_read(db_, [&](Transaction& tx) {
+        return tx.query("SELECT username, display_name, email FROM players WHERE id = $1",
+                        {player_id});
+    });
+    if (rows.empty()) throw ServiceError(404, "player_not_found", "This account no longer exists");
+    return {player_id, optional_text(rows[0], 0), optional_text(rows[0], 1),
+            optional_text(rows[0], 2)};
+}
+
+}  // namespace server

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include "server/core/password_hasher.h"
+#include "server/core/sessions.h"
+#include "server/store/database.h"
+
+namespace server {
+
+struct SignInResult {
+    std::string session_token;
+    std::string player_id;
+    bool newly_created = false;
+};
+
+struct AccountInfo {
+    std::string player_id;
+    std::optional<std::string> username;
+    std::optional<std::string> display_name;
+    std::optional<std::string> email;
+};
+
+// After `failures` wrong passwords in a row the account refuses every password for `duration`.
+struct LockoutRule {
+    int failures = 5;
+    std::chrono::seconds duration{60};
+};
+
+// Accounts and their logins (device id, email and password, Facebook user id). Every form is
+// checked here; refusals are ServiceErrors. The password operations hash, so they block for
+// the hashing time: run them off the I/O threads.
+class Accounts {
+public:
+    Accounts(Database& db, Sessions& sessions, const PasswordHasher& hasher, LockoutRule lockout);
+
+    SignInResult sign_in_with_device(const std::string& device_id);
+    SignInResult sign_in_with_email(const std::string& email, const std::string& password);
+    // For a Facebook user id the identity service has vouched for.
+    SignInResult sign_in_with_facebook(const std::string& facebook_user_id);
+    SignInResult register_account(const std::string& email, const std::string& password,
+                                  const std::string& username);
+    void add_email_login(const std::string& player_id, const std::string& email,
+                         const std::string& password, const std::string& username);
+    std::string set_display_name(const std::string& player_id, const std::string& display_name);
+    AccountInfo info(const std::string& player_id);
+
+private:
+    SignInResult sign_in_with_link(const std::string& table_sql_find,
+                                   const std::string& table_sql_link, const std::string& key);
+    void record_failed_password(const std::string& player_id);
+    // Names the field whose value another account holds, after a unique-key refusal.
+    [[noreturn]] void throw_taken(const std::string& email_key, const std::string& username_key);
+
+    Database& db_;
+    Sessions& sessions_;
+    const PasswordHasher& hasher_;
+    LockoutRule lockout_;
+};
+
+}  // namespace server

@@ -1,0 +1,55 @@
+#include "server/core/items.h"
+
+#include "server/core/random_ids.h"
+#include "server/core/service_error.h"
+
+namespace server {
+
+std::vector<ItemInstance> items_of(Transaction& tx, const std::string& player_id) {
+    std::vector<ItemInstance> items;
+    for (const auto& row : tx.query(
+             "SELECT instance_id, item_name, item_level, item_data, is_equipped FROM items "
+             "WHERE player_id = $1 ORDER BY seq",
+             {player_id})) {
+        items.push_back({row.text(0), row.text(1), static_cast<std::int32_t>(row.integer(2)),
+                         row.text(3), static_cast<std::int32_t>(row.integer(4))});
+    }
+    return items;
+}
+
+std::string grant_item(Transaction& tx, const std::string& player_id, const ItemInstance& item) {
+    std::string instance_id = new_random_id();
+    tx.execute(
+        "INSERT INTO items (instance_id, player_id, item_name, item_level, item_data, "
+        "is_equipped) VALUES ($1, $2, $3, $4, $5, $6)",
+        {instance_id, player_id, item.name, std::int64_t{item.level}, item.data,
+         std::int64_t{item.equipped}});
+    return instance_id;
+}
+
+void require_owned_item(Transaction& tx, const std::string& player_id,
+                        const std::string& instance_id, const std::string& field) {
+    auto rows = tx.query("SELECT 1 FROM items WHERE instance_id = $1 AND player_id = $2",
+                         {instance_id, player_id});
+    if (rows.empty()) {
+        throw ServiceError(404, "item_not_found",
+                           "No item \"" + instance_id + "\" in your inventory",
+                           {{field, {"names no item of yours"}}});
+    }
+}
+
+void set_item_level(Transaction& tx, const std::string& instance_id, std::int32_t level) {
+    tx.execute("UPDATE items SET item_level = $2 WHERE instance_id = $1",
+               {instance_id, std::int64_t{level}});
+}
+
+void set_item_equipped(Transaction& tx, const std::string& instance_id, std::int32_t equipped) {
+    tx.execute("UPDATE items SET is_equipped = $2 WHERE instance_id = $1",
+               {instance_id, std::int64_t{equipped}});
+}
+
+void remove_item(Transaction& tx, const std::string& instance_id) {
+    tx.execute("DELETE FROM items WHERE instance_id = $1", {instance_id});
+}
+
+}  // namespace server

@@ -1,0 +1,75 @@
+#include "server/core/json_fields.h"
+
+#include <limits>
+
+#include "server/core/service_error.h"
+
+namespace server {
+namespace {
+
+const std::string int32_range = "must be a whole number from -2147483648 to 2147483647";
+
+}  // namespace
+
+nlohmann::json parse_json_object(std::string_view body) {
+    nlohmann::json value = nlohmann::json::parse(body, nullptr, false);
+    if (value.is_discarded()) {
+        throw ServiceError(400, "invalid_json", "The request body is not valid JSON");
+    }
+    if (!value.is_object()) {
+        throw ServiceError(400, "invalid_json", "The request body must be a JSON object");
+    }
+    return value;
+}
+
+const nlohmann::json& required_field(const nlohmann::json& object, const std::string& key) {
+    auto found = object.find(key);
+    if (found == object.end()) throw invalid_field(key, "is missing");
+    return *found;
+}
+
+std::string text_field(const nlohmann::json& object, const std::string& key) {
+    const auto& value = required_field(object, key);
+    if (!value.is_string()) throw invalid_field(key, "must be a text");
+    return value.get<std::string>();
+}
+
+std::optional<std::string> optional_text_field(const nlohmann::json& object,
+                                               const std::string& key) {
+    auto found = object.find(key);
+    if (found == object.end() || found->is_null()) return std::nullopt;
+    if (!found->is_string()) throw invalid_field(key, "must be a text");
+    return found->get<std::string>();
+}
+
+std::int32_t as_int32(const nlohmann::json& value, const std::string& name) {
+    constexpr auto lowest = std::numeric_limits<std::int32_t>::min();
+    constexpr auto highest = std::numeric_limits<std::int32_t>::max();
+    if (value.is_number_unsigned()) {
+        auto number = value.get<std::uint64_t>();
+        if (number > static_cast<std::uint64_t>(highest)) throw invalid_field(name, int32_range);
+        return static_cast<std::int32_t>(number);
+    }
+    if (value.is_number_integer()) {
+        auto number = value.get<std::int64_t>();
+        if (number < lowest || number > highest) throw invalid_field(name, int32_range);
+        return static_cast<std::int32_t>(number);
+    }
+    throw invalid_field(name, int32_range);
+}
+
+std::int32_t int32_field(const nlohmann::json& object, const std::string& key) {
+    return as_int32(required_field(object, key), key);
+}
+
+std::int32_t amount_field(const nlohmann::json& object, const std::string& key) {
+    std::int32_t number = int32_field(object, key);
+    if (number < 0) throw invalid_field(key, "must not be negative");
+    return number;
+}
+
+nlohmann::json text_or_null(const std::optional<std::string>& text) {
+    return text ? nlohmann::json(*text) : nlohmann::json(nullptr);
+}
+
+}  // namespace server

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "server/core/function_params.h"
+#include "server/store/database.h"
+
+namespace server {
+
+// What a function body works with: the transaction (the player's row is locked), the caller
+// and the checked parameters.
+struct FunctionContext {
+    Transaction& tx;
+    const std::string& player_id;
+    const FunctionParams& params;
+};
+
+// A body throws a ServiceError to refuse; the runner then undoes whatever it wrote.
+using FunctionBody = nlohmann::json (*)(const FunctionContext&);
+
+struct ServerFunction {
+    std::string name;
+    std::vector<ParamSpec> keys;
+    FunctionBody body;
+};
+
+// The function of that name, or nullptr.
+const ServerFunction* find_server_function(std::string_view name);
+
+}  // namespace server

@@ -1,0 +1,125 @@
+#include "server/core/server_functions.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include <nlohmann/json.hpp>
+
+#include "server/core/clock.h"
+#include "server/core/function_params.h"
+#include "server/core/random_ids.h"
+#include "server/core/server_function_table.h"
+#include "server/core/service_error.h"
+
+namespace server {
+namespace {
+
+void check_idempotency_key(const std::string& key) {
+    const bool printable = std::all_of(key.begin(), key.end(), [](char c) {
+        return static_cast<unsigned char>(c) > 0x20 && static_cast<unsigned char>(c) < 0x7f;
+    });
+    if (key.empty() || key.size() > 128 || !printable) {
+        throw invalid_field("Idempotency-Key", "must be 1 to 128 printable characters without spaces");
+    }
+}
+
+// Identifies what a key was first used for; keys of objects are sorted by the dump.
+std::string fingerprint(const std::string& name, const nlohmann::json& params) {
+    return token_digest(name + '\n' + params.dump());
+}
+
+}  // namespace
+
+ServerFunctions::ServerFunctions(Database& db, std::vector<std::string> currencies,
+                                 std::chrono::seconds idempotency_retention)
+    : db_(db),
+      currencies_(std::move(currencies)),
+      idempotency_retention_(idempotency_retention) {
+    if (currencies_.empty()) throw std::invalid_argument("the currency catalogue is empty");
+    for (const auto& code : currencies_) {
+        if (code.size() != 2 || !std::isupper(static_cast<unsigned char>(code[0])) ||
+            !std::isupper(static_cast<unsigned char>(code[1]))) {
+            throw std::invalid_argument("currency code \"" + code +
+                                        "\" must be two upper-case letters");
+        }
+    }
+}
+
+FunctionAnswer ServerFunctions::run(const std::string& player_id, const std::string& name,
+                                    const nlohmann::json& params, bool log_event,
+                                    const std::optional<std::string>& idempotency_key) {
+    const ServerFunction* function = find_server_function(name);
+    if (!function) {
+        throw ServiceError(400, "unknown_function", "No server function is named \"" + name + "\"",
+                           {{"name", {"is not a server function"}}});
+    }
+    if (!params.is_object()) throw invalid_field("params", "must be a JSON object");
+    const FunctionParams checked(params, function->keys, currencies_);
+    if (idempotency_key) check_idempotency_key(*idempotency_key);
+    const std::string print = idempotency_key ? fingerprint(name, params) : std::string();
+    const std::int64_t retention_ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(idempotency_retention_).count();
+
+    return with_write(db_, [&](Transaction& tx) {
+        if (tx.query("SELECT id FROM players WHERE id = $1 FOR UPDATE", {player_id}).empty()) {
+            throw ServiceError(404, "player_not_found", "This account no longer exists");
+        }
+        const std::int64_t now = unix_millis();
+        if (idempotency_key) {
+            auto earlier = tx.query(
+                "SELECT fingerprint, status, body, created_at FROM idempotency_keys "
+                "WHERE player_id = $1 AND idem_key = $2",
+                {player_id, *idempotency_key});
+            if (!earlier.empty() && earlier[0].integer(3) > now - retention_ms) {
+                if (earlier[0].text(0) != print) {
+                    throw ServiceError(409, "idempotency_key_reused",
+                                       "This Idempotency-Key was used for another request",
+                                       {{"Idempotency-Key", {"was used for another request"}}});
+                }
+                return FunctionAnswer{static_cast<int>(earlier[0].integer(1)), earlier[0].text(2)};
+            }
+            if (!earlier.empty()) {
+                tx.execute("DELETE FROM idempotency_keys WHERE player_id = $1 AND idem_key = $2",
+                           {player_id, *idempotency_key});
+            }
+        }
+
+        FunctionAnswer answer;
+        std::string outcome = "ok";
+        tx.savepoint("function_body");
+        try {
+            nlohmann::json result = function->body(FunctionContext{tx, player_id, checked});
+            answer.body = nlohmann::json{{"result", result}}.dump();
+        } catch (const ServiceError& refusal) {
+            tx.rollback_to("function_body");
+            answer = {refusal.status(), error_body(refusal)};
+            outcome = refusal.code() + ": " + refusal.what();
+        }
+
+        if (log_event) {
+            tx.execute(
+                "INSERT INTO event_log (player_id, function_name, parameters, outcome, "
+                "created_at) VALUES ($1, $2, $3, $4, $5)",
+                {player_id, name, params.dump(), outcome, now});
+        }
+        if (idempotency_key) {
+            tx.execute(
+                "INSERT INTO idempotency_keys (player_id, idem_key, fingerprint, status, body, "
+                "created_at) VALUES ($1, $2, $3, $4, $5, $6)",
+                {player_id, *idempotency_key, print, std::int64_t{answer.status}, answer.body,
+                 now});
+        }
+        return answer;
+    });
+}
+
+std::int64_t ServerFunctions::purge_idempotency_keys() {
+    const std::int64_t cutoff =
+        unix_millis() -
+        std::chrono::duration_cast<std::chrono::milliseconds>(idempotency_retention_).count();
+    return with_write(db_, [&](Transaction& tx) {
+        return tx.execute("DELETE FROM idempotency_keys WHERE created_at <= $1", {cutoff});
+    });
+}
+
+}  // namespace server

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "server/store/database.h"
+
+namespace server {
+
+// The whole answer of one run: HTTP status and JSON body ({"result":...} or {"error":...}).
+struct FunctionAnswer {
+    int status = 200;
+    std::string body;
+};
+
+// Runs the named server functions. Each run is one transaction holding the caller's row lock:
+// its effect, its event-log row and its idempotency record commit together or not at all.
+class ServerFunctions {
+public:
+    ServerFunctions(Database& db, std::vector<std::string> currencies,
+                    std::chrono::seconds idempotency_retention);
+
+    // Throws a ServiceError for requests that cannot run at all (unknown function, bad
+    // parameters, bad idempotency key); refusals of a run (insufficient funds, another
+    // player's item) come back as the answer, so that a retry with the same key repeats them.
+    FunctionAnswer run(const std::string& player_id, const std::string& name,
+                       const nlohmann::json& params, bool log_event,
+                       const std::optional<std::string>& idempotency_key);
+
+    // Forgets idempotency keys older than the retention; answers how many.
+    std::int64_t purge_idempotency_keys();
+
+    const std::vector<std::string>& currencies() const { return currencies_; }
+
+private:
+    Database& db_;
+    std::vector<std::string> currencies_;
+    std::chrono::seconds idempotency_retention_;
+};
+
+}  // namespace server

@@ -1,0 +1,71 @@
+#include "server/core/sessions.h"
+
+#include <functional>
+
+#include "server/core/clock.h"
+#include "server/core/random_ids.h"
+
+namespace server {
+namespace {
+
+constexpr std::int64_t cache_lifetime_ms = 60'000;
+constexpr std::size_t cache_entries_per_shard = 16'384;
+
+}  // namespace
+
+Sessions::Sessions(Database& db, std::chrono::seconds lifetime) : db_(db), lifetime_(lifetime) {
+    if (lifetime.count() <= 0) {
+        throw std::invalid_argument("session lifetime must be positive, got " +
+                                    std::to_string(lifetime.count()) + " s");
+    }
+}
+
+std::string Sessions::open(Transaction& tx, const std::string& player_id) {
+    std::string token = new_session_token();
+    const std::int64_t expires_at =
+        unix_millis() + std::chrono::duration_cast<std::chrono::milliseconds>(lifetime_).count();
+    tx.execute("INSERT INTO sessions (token_hash, player_id, expires_at) VALUES ($1, $2, $3)",
+               {token_digest(token), player_id, expires_at});
+    return token;
+}
+
+Sessions::Shard& Sessions::shard_for(const std::string& digest) {
+    return shards_[std::hash<std::string>{}(digest) % shards_.size()];
+}
+
+std::optional<std::string> Sessions::player_for(const std::string& token) {
+    const std::string digest = token_digest(token);
+    const std::int64_t now = unix_millis();
+    Shard& shard = shard_for(digest);
+    {
+        std::lock_guard lock(shard.mutex);
+        auto found = shard.entries.find(digest);
+        if (found != shard.entries.end()) {
+            const CachedSession& cached = found->second;
+            if (cached.expires_at > now && now - cached.checked_at < cache_lifetime_ms) {
+                return cached.player_id;
+            }
+            shard.entries.erase(found);
+        }
+    }
+    auto rows = with_read(db_, [&](Transaction& tx) {
+        return tx.query("SELECT player_id, expires_at FROM sessions WHERE token_hash = $1",
+                        {digest});
+    });
+    if (rows.empty() || rows[0].integer(1) <= now) return std::nullopt;
+    std::string player_id = rows[0].text(0);
+    {
+        std::lock_guard lock(shard.mutex);
+        if (shard.entries.size() >= cache_entries_per_shard) shard.entries.clear();
+        shard.entries[digest] = CachedSession{player_id, rows[0].integer(1), now};
+    }
+    return player_id;
+}
+
+std::int64_t Sessions::purge_expired() {
+    return with_write(db_, [&](Transaction& tx) {
+        return tx.execute("DELETE FROM sessions WHERE expires_at <= $1", {unix_millis()});
+    });
+}
+
+}  // namespace server

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "server/store/database.h"
+
+namespace server {
+
+// Session tokens: 256 random bits handed to the client once; the database keeps only their
+// digest, the player and the expiry.
+class Sessions {
+public:
+    Sessions(Database& db, std::chrono::seconds lifetime);
+
+    // Opens a session for the player inside the caller's transaction; answers the token.
+    std::string open(Transaction& tx, const std::string& player_id);
+    // The player a token belongs to, when it is known and not expired.
+    std::optional<std::string> player_for(const std::string& token);
+    // Deletes expired sessions; answers how many.
+    std::int64_t purge_expired();
+
+private:
+    // Recently checked tokens, so a player's refresh traffic costs no lookup. Sessions never
+    // change once written, and an entry lives at most a minute, so a session deleted by hand
+    // stops working within a minute on every server process.
+    struct CachedSession {
+        std::string player_id;
+        std::int64_t expires_at = 0;
+        std::int64_t checked_at = 0;
+    };
+    struct Shard {
+        std::mutex mutex;
+        std::unordered_map<std::string, CachedSession> entries;
+    };
+    Shard& shard_for(const std::string& digest);
+
+    Database& db_;
+    std::chrono::seconds lifetime_;
+    std::array<Shard, 16> shards_;
+};
+
+}  // namespace server

@@ -1,0 +1,38 @@
+#include "server/core/statistics.h"
+
+#include "server/core/clock.h"
+#include "server/core/form_rules.h"
+
+namespace server {
+
+std::vector<std::pair<std::string, std::int32_t>> statistics_of(Transaction& tx,
+                                                                const std::string& player_id) {
+    std::vector<std::pair<std::string, std::int32_t>> result;
+    for (const auto& row : tx.query(
+             "SELECT name, value FROM statistics WHERE player_id = $1 ORDER BY name",
+             {player_id})) {
+        result.emplace_back(row.text(0), static_cast<std::int32_t>(row.integer(1)));
+    }
+    return result;
+}
+
+void set_statistic(Transaction& tx, const std::string& player_id, const std::string& name,
+                   std::int32_t value) {
+    // The time reached stays when the value does not change, so rewriting a score keeps its rank.
+    tx.execute(
+        "INSERT INTO statistics (player_id, name, value, reached_at) VALUES ($1, $2, $3, $4) "
+        "ON CONFLICT (player_id, name) DO UPDATE SET value = excluded.value, "
+        "reached_at = CASE WHEN statistics.value = excluded.value THEN statistics.reached_at "
+        "ELSE excluded.reached_at END",
+        {player_id, name, std::int64_t{value}, unix_millis()});
+}
+
+void write_statistic(Database& db, const std::string& player_id, const std::string& name,
+                     std::int32_t value) {
+    FormProblems problems;
+    problems.check("name", statistic_name_problem(name));
+    problems.throw_if_any();
+    with_write(db, [&](Transaction& tx) { set_statistic(tx, player_id, name, value); });
+}
+
+}  // namespace server

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "server/store/database.h"
+
+namespace server {
+
+// Player statistics: name -> int32. A value records when it was reached, which orders equal
+// values on the leaderboards.
+std::vector<std::pair<std::string, std::int32_t>> statistics_of(Transaction& tx,
+                                                                const std::string& player_id);
+
+// Sets one statistic inside the caller's transaction; the name must already be checked.
+void set_statistic(Transaction& tx, const std::string& player_id, const std::string& name,
+                   std::int32_t value);
+
+// Checks the name, then writes the statistic in a transaction of its own.
+void write_statistic(Database& db, const std::string& player_id, const std::string& name,
+                     std::int32_t value);
+
+}  // namespace server

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "server/store/database.h"
+
+namespace server {
+
+// Currency balances inside a caller's transaction that already holds the player's row lock.
+// Balances stay within 0..2147483647: a debit past zero answers 409 insufficient_funds and a
+// credit past the top 409 balance_overflow, both before anything is written.
+void credit(Transaction& tx, const std::string& player_id, const std::string& code,
+            std::int32_t amount);
+void debit(Transaction& tx, const std::string& player_id, const std::string& code,
+           std::int32_t amount);
+
+// Every balance the player holds, by code.
+std::vector<std::pair<std::string, std::int32_t>> balances(Transaction& tx,
+                                                           const std::string& player_id);
+
+}  // namespace server

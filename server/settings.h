@@ -1,0 +1,52 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "server/core/accounts.h"
+#include "server/core/facebook_identity.h"
+#include "server/core/password_hasher.h"
+#include "server/core/rate_limiter.h"
+#include "server/store/database.h"
+
+namespace server {
+
+// Everything the server can be told. The executable fills it from its command line, a settings
+// file and the environment; an embedding program fills it directly.
+struct Settings {
+    std::string listen = "127.0.0.1:8080";  // HOST:PORT; port 0 picks a free port
+    std::string database = "sqlite:prismfall.sqlite3";
+    DatabaseOptions database_options;
+
+    int io_threads = 4;
+    int worker_threads = 4;  // password hashing and identity-service calls
+    std::size_t worker_queue = 1024;
+    std::size_t max_body_bytes = 64 * 1024;
+    std::chrono::milliseconds idle_timeout{60'000};
+    std::chrono::milliseconds request_timeout{10'000};
+    std::chrono::milliseconds shutdown_grace{10'000};
+
+    std::chrono::seconds session_lifetime{24 * 3600};
+    PasswordCost password_cost;
+    LockoutRule lockout;
+    RateLimit sign_in_limit{10, 60};   // per client address
+    RateLimit session_limit{100, 200};  // per session
+    FacebookSettings facebook;
+    std::string title_id = "prismfall";
+    std::vector<std::string> currencies = {"CC", "MO", "EN", "SC", "GO"};
+    std::chrono::seconds idempotency_retention{24 * 3600};
+    // How often expired sessions and idempotency keys are deleted.
+    std::chrono::seconds maintenance_interval{600};
+};
+
+struct ListenAddress {
+    std::string host;
+    std::uint16_t port = 0;
+};
+
+// "HOST:PORT" or "[IPv6]:PORT"; throws std::invalid_argument naming the text and the fault.
+ListenAddress parse_listen_address(const std::string& text);
+
+}  // namespace server

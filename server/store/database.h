@@ -1,0 +1,130 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+namespace server {
+
+// One SQL parameter or column value. Both stores map their integer types to int64 and every
+// other type the schema uses to text.
+using SqlValue = std::variant<std::monostate, std::int64_t, std::string>;
+
+// Raised for every failure of the database itself (connection lost, constraint violated,
+// statement refused); the message names the statement and the database's own reason.
+class DatabaseError : public std::runtime_error {
+public:
+    enum class Kind { failure, unique_violation, busy };
+    DatabaseError(Kind kind, const std::string& message)
+        : std::runtime_error(message), kind_(kind) {}
+    Kind kind() const { return kind_; }
+
+private:
+    Kind kind_;
+};
+
+class Row {
+public:
+    explicit Row(std::vector<SqlValue> values) : values_(std::move(values)) {}
+    bool is_null(std::size_t column) const;
+    std::int64_t integer(std::size_t column) const;
+    const std::string& text(std::size_t column) const;
+    std::size_t size() const { return values_.size(); }
+
+private:
+    const SqlValue& at(std::size_t column) const;
+    std::vector<SqlValue> values_;
+};
+
+using Rows = std::vector<Row>;
+
+// A unit of work on one connection. Destroying it without commit() rolls it back.
+//
+// Statements use $1, $2, ... for parameters and are prepared once per connection. A statement
+// ending in "FOR UPDATE" locks the rows it reads until the transaction ends; on SQLite a write
+// transaction already holds the whole database, so the clause is dropped there.
+class Transaction {
+public:
+    virtual ~Transaction() = default;
+    virtual Rows query(std::string_view sql, std::initializer_list<SqlValue> params = {}) = 0;
+    // Runs a statement that returns no rows and answers how many rows it changed.
+    virtual std::int64_t execute(std::string_view sql,
+                                 std::initializer_list<SqlValue> params = {}) = 0;
+    // Runs several parameterless statements in one go (schema scripts only).
+    virtual void execute_script(std::string_view script) = 0;
+    virtual void savepoint(std::string_view name) = 0;
+    virtual void rollback_to(std::string_view name) = 0;
+    virtual void commit() = 0;
+};
+
+// How busy the database has been, for the operations metrics.
+struct DatabaseStatistics {
+    std::uint64_t statements = 0;
+    std::uint64_t nanoseconds = 0;
+};
+
+enum class Dialect { sqlite, postgresql };
+
+// A store: a pool of connections to one database.
+class Database {
+public:
+    virtual ~Database() = default;
+    // A transaction for reading only; on SQLite it sees one consistent snapshot, on PostgreSQL
+    // each statement sees the latest committed data.
+    virtual std::unique_ptr<Transaction> read() = 0;
+    // A transaction that may write. Write transactions on SQLite are serialised; on PostgreSQL
+    // they run in parallel and serialise on the rows they lock.
+    virtual std::unique_ptr<Transaction> write() = 0;
+    virtual Dialect dialect() const = 0;
+    DatabaseStatistics statistics() const;
+    // Called by implementations after each statement.
+    void record_statement(std::chrono::steady_clock::duration spent);
+
+private:
+    std::atomic<std::uint64_t> statements_{0};
+    std::atomic<std::uint64_t> nanoseconds_{0};
+};
+
+struct DatabaseOptions {
+    // Connections kept open (PostgreSQL) or reader connections (SQLite).
+    int pool_size = 8;
+    // SQLite: "normal" survives any crash of this process; "full" also survives power loss.
+    std::string sqlite_synchronous = "normal";
+    std::chrono::milliseconds busy_timeout{5000};
+};
+
+// Opens "sqlite:PATH" or "postgresql://..." (also "postgres://...") and runs the migrations.
+std::unique_ptr<Database> open_database(const std::string& url, const DatabaseOptions& options);
+
+// The URL with any password replaced by ***, for messages and logs.
+std::string redact_database_url(const std::string& url);
+
+// Runs fn in a write transaction and commits when it returns; an exception rolls back.
+template <typename Fn>
+auto with_write(Database& db, Fn&& fn) {
+    auto tx = db.write();
+    if constexpr (std::is_void_v<decltype(fn(*tx))>) {
+        fn(*tx);
+        tx->commit();
+    } else {
+        auto result = fn(*tx);
+        tx->commit();
+        return result;
+    }
+}
+
+template <typename Fn>
+auto with_read(Database& db, Fn&& fn) {
+    auto tx = db.read();
+    return fn(*tx);
+}
+
+}  // namespace server
