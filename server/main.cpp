@@ -81,7 +81,8 @@ int main(int argc, char** argv) {
                    "How long a client may take to send a request body or read an answer")
         ->envname(env("REQUEST_TIMEOUT_MS"))
         ->capture_default_str();
-    app.add_option("--shutdown-grace-ms", grace_ms, "How long shutdown waits for requests in flight")
+    app.add_option("--shutdown-grace-ms", grace_ms,
+                   "How long shutdown waits for requests in flight")
         ->envname(env("SHUTDOWN_GRACE_MS"))
         ->capture_default_str();
     app.add_option("--session-lifetime-s", session_seconds, "Seconds a session token stays valid")
@@ -175,7 +176,8 @@ int main(int argc, char** argv) {
 
     int received = 0;
     sigwait(&signals, &received);
-    logger->warn("{} received: finishing requests in flight", received == SIGTERM ? "SIGTERM" : "SIGINT");
+    logger->warn("{} received: finishing requests in flight",
+                 received == SIGTERM ? "SIGTERM" : "SIGINT");
     service.stop();
     logger->warn("stopped");
     return 0;

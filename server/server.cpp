@@ -42,7 +42,9 @@ Server::Server(Settings settings, std::shared_ptr<spdlog::logger> logger)
     }
 }
 
-Server::~Server() { stop(); }
+Server::~Server() {
+    stop();
+}
 
 std::uint16_t Server::start() {
     if (parts_) throw std::logic_error("the server is already started");
@@ -51,14 +53,18 @@ std::uint16_t Server::start() {
     parts->db = open_database(settings_.database, settings_.database_options);
     parts->hasher = std::make_unique<PasswordHasher>(settings_.password_cost);
     parts->sessions = std::make_unique<Sessions>(*parts->db, settings_.session_lifetime);
-    parts->accounts = std::make_unique<Accounts>(*parts->db, *parts->sessions, *parts->hasher,
-                                                 settings_.lockout);
+    parts->accounts =
+        std::make_unique<Accounts>(*parts->db, *parts->sessions, *parts->hasher, settings_.lockout);
     parts->functions = std::make_unique<ServerFunctions>(*parts->db, settings_.currencies,
                                                          settings_.idempotency_retention);
     parts->facebook = std::make_unique<FacebookIdentity>(settings_.facebook);
-    parts->services = std::make_unique<Services>(Services{*parts->db, *parts->sessions,
-                                                          *parts->accounts, *parts->functions,
-                                                          *parts->facebook, settings_.title_id, {}});
+    parts->services = std::make_unique<Services>(Services{*parts->db,
+                                                          *parts->sessions,
+                                                          *parts->accounts,
+                                                          *parts->functions,
+                                                          *parts->facebook,
+                                                          settings_.title_id,
+                                                          {}});
     parts->api = std::make_unique<Api>(*parts->services, settings_.sign_in_limit,
                                        settings_.session_limit, logger_);
     parts->metrics = std::make_unique<Metrics>(parts->api->route_labels());
@@ -75,8 +81,8 @@ std::uint16_t Server::start() {
     http.idle_timeout = settings_.idle_timeout;
     http.request_timeout = settings_.request_timeout;
     http.shutdown_grace = settings_.shutdown_grace;
-    parts->http = std::make_unique<HttpServer>(http, *parts->api, *parts->workers,
-                                               *parts->metrics, logger_);
+    parts->http =
+        std::make_unique<HttpServer>(http, *parts->api, *parts->workers, *parts->metrics, logger_);
     const std::uint16_t port = parts->http->start();
 
     Parts* raw = parts.get();
@@ -87,8 +93,8 @@ std::uint16_t Server::start() {
             try {
                 auto sessions = raw->sessions->purge_expired();
                 auto keys = raw->functions->purge_idempotency_keys();
-                logger_->debug("maintenance removed {} sessions and {} idempotency keys",
-                               sessions, keys);
+                logger_->debug("maintenance removed {} sessions and {} idempotency keys", sessions,
+                               keys);
             } catch (const std::exception& error) {
                 logger_->warn("maintenance failed: {}", error.what());
             }
@@ -96,8 +102,9 @@ std::uint16_t Server::start() {
     });
 
     parts_ = std::move(parts);
-    address_ = (listen.host.find(':') != std::string::npos ? "[" + listen.host + "]" : listen.host) +
-               ":" + std::to_string(port);
+    address_ =
+        (listen.host.find(':') != std::string::npos ? "[" + listen.host + "]" : listen.host) + ":" +
+        std::to_string(port);
     return port;
 }
 
@@ -114,6 +121,8 @@ void Server::stop() {
     parts_.reset();
 }
 
-std::string Server::address() const { return address_; }
+std::string Server::address() const {
+    return address_;
+}
 
 }  // namespace server

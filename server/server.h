@@ -16,7 +16,7 @@ namespace server {
 // (running its migrations) and listen, stop() to shut down gracefully. The game embeds it on a
 // loopback port; the prismfall-server executable wraps it.
 class Server {
-public:
+  public:
     // Without a logger the server logs nothing.
     explicit Server(Settings settings, std::shared_ptr<spdlog::logger> logger = nullptr);
     ~Server();
@@ -32,7 +32,7 @@ public:
     // "HOST:PORT" actually bound; empty before start().
     std::string address() const;
 
-private:
+  private:
     struct Parts;
     Settings settings_;
     std::shared_ptr<spdlog::logger> logger_;

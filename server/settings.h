@@ -31,7 +31,7 @@ struct Settings {
     std::chrono::seconds session_lifetime{24 * 3600};
     PasswordCost password_cost;
     LockoutRule lockout;
-    RateLimit sign_in_limit{10, 60};   // per client address
+    RateLimit sign_in_limit{10, 60};    // per client address
     RateLimit session_limit{100, 200};  // per session
     FacebookSettings facebook;
     std::string title_id = "prismfall";

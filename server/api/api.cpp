@@ -44,7 +44,8 @@ Api::Api(Services& services, RateLimit sign_in_limit, RateLimit session_limit,
 
 std::vector<std::string> Api::route_labels() const {
     std::vector<std::string> labels;
-    for (const auto& route : router_.routes()) labels.push_back(route.method + " " + route.pattern);
+    for (const auto& route : router_.routes())
+        labels.push_back(route.method + " " + route.pattern);
     return labels;
 }
 
@@ -85,10 +86,10 @@ ApiAnswer Api::handle(const HttpRequest& request, const RouteMatch& match) {
     try {
         if (!match.route) {
             if (!match.allowed_methods.empty()) {
-                answer.response = error_response(ServiceError(
-                    405, "method_not_allowed",
-                    request.method + " is not allowed on " + request.path + "; use " +
-                        joined(match.allowed_methods)));
+                answer.response = error_response(
+                    ServiceError(405, "method_not_allowed",
+                                 request.method + " is not allowed on " + request.path + "; use " +
+                                     joined(match.allowed_methods)));
                 answer.response.headers.emplace_back("Allow", joined(match.allowed_methods));
                 return answer;
             }
@@ -118,9 +119,8 @@ ApiAnswer Api::handle(const HttpRequest& request, const RouteMatch& match) {
     return answer;
 }
 
-ApiAnswer Api::refuse(const RouteMatch& match, int status,
-                      const std::string& code, const std::string& message,
-                      int retry_after_seconds) {
+ApiAnswer Api::refuse(const RouteMatch& match, int status, const std::string& code,
+                      const std::string& message, int retry_after_seconds) {
     ApiAnswer answer;
     answer.route_index = index_of(match);
     answer.route_label = match.route ? match.route->pattern : "unmatched";

@@ -26,20 +26,19 @@ struct ApiAnswer {
 // The API without its transport: finds the route, checks the session and the rate limits,
 // runs the handler and turns every refusal and fault into an error answer.
 class Api {
-public:
+  public:
     Api(Services& services, RateLimit sign_in_limit, RateLimit session_limit,
         std::shared_ptr<spdlog::logger> logger);
 
     RouteMatch match(const HttpRequest& request) const;
     ApiAnswer handle(const HttpRequest& request, const RouteMatch& match);
     // An answer for a request refused before it reached a route (body too large, shutting down).
-    ApiAnswer refuse(const RouteMatch& match, int status,
-                     const std::string& code, const std::string& message,
-                     int retry_after_seconds = 0);
+    ApiAnswer refuse(const RouteMatch& match, int status, const std::string& code,
+                     const std::string& message, int retry_after_seconds = 0);
 
     std::vector<std::string> route_labels() const;
 
-private:
+  private:
     std::size_t index_of(const RouteMatch& match) const;
     std::string session_player(const HttpRequest& request);
 

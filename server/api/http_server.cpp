@@ -31,7 +31,7 @@ bool is_parse_error(const beast::error_code& error) {
 }
 
 class HttpServer::Impl {
-public:
+  public:
     Impl(HttpServerOptions options, Api& api, WorkerPool& workers, Metrics& metrics,
          std::shared_ptr<spdlog::logger> logger)
         : options_(std::move(options)),
@@ -70,7 +70,7 @@ public:
         connections_.erase(connection);
     }
 
-private:
+  private:
     void accept();
     void close_idle_connections();
     std::size_t open_connections() {
@@ -98,7 +98,7 @@ private:
 
 // One client connection: reads requests one after another on its own strand and answers each.
 class Connection : public std::enable_shared_from_this<Connection> {
-public:
+  public:
     Connection(tcp::socket socket, HttpServer::Impl& server)
         : stream_(std::move(socket)), server_(server) {
         beast::error_code ignored;
@@ -129,7 +129,7 @@ public:
         });
     }
 
-private:
+  private:
     void read() {
         if (server_.stopping()) return close();
         parser_.emplace();
@@ -150,15 +150,17 @@ private:
         stream_.expires_after(server_.options().request_timeout);
         if (parser_->get()[http::field::expect] == "100-continue") {
             // The client waits for this before it sends the body.
-            auto go_on = std::make_shared<http::response<http::empty_body>>(http::status::continue_, 11);
-            http::async_write(stream_, *go_on,
-                              [self = shared_from_this(), go_on](beast::error_code error, std::size_t) {
-                                  if (error) {
-                                      self->server_.request_finished();
-                                      return self->close();
-                                  }
-                                  self->read_body();
-                              });
+            auto go_on =
+                std::make_shared<http::response<http::empty_body>>(http::status::continue_, 11);
+            http::async_write(
+                stream_, *go_on,
+                [self = shared_from_this(), go_on](beast::error_code error, std::size_t) {
+                    if (error) {
+                        self->server_.request_finished();
+                        return self->close();
+                    }
+                    self->read_body();
+                });
             return;
         }
         read_body();
@@ -207,7 +209,8 @@ private:
         const std::string_view target = message.target();
         const auto question = target.find('?');
         request.path = std::string(target.substr(0, question));
-        if (question != std::string_view::npos) request.query = std::string(target.substr(question + 1));
+        if (question != std::string_view::npos)
+            request.query = std::string(target.substr(question + 1));
         request.remote_address = remote_address_;
         RouteMatch match = server_.api().match(request);
 
@@ -221,9 +224,9 @@ private:
         }
         if (error) {
             if (is_parse_error(error)) {
-                return refuse_unreadable(400, "malformed_request",
-                                         "The request is not well-formed HTTP/1.1: " +
-                                             error.message());
+                return refuse_unreadable(
+                    400, "malformed_request",
+                    "The request is not well-formed HTTP/1.1: " + error.message());
             }
             server_.request_finished();
             return close();
@@ -247,9 +250,10 @@ private:
         if (match.route && match.route->runs_on_workers) {
             auto job = [self = shared_from_this(), request, match, keep_alive]() mutable {
                 ApiAnswer answer = self->server_.api().handle(request, match);
-                net::post(self->stream_.get_executor(),
-                          [self, request = std::move(request), answer = std::move(answer),
-                           keep_alive]() mutable { self->send(request, std::move(answer), keep_alive); });
+                net::post(
+                    self->stream_.get_executor(),
+                    [self, request = std::move(request), answer = std::move(answer),
+                     keep_alive]() mutable { self->send(request, std::move(answer), keep_alive); });
             };
             if (!server_.workers().try_submit(std::move(job))) {
                 send(request,
@@ -269,7 +273,8 @@ private:
         response->result(static_cast<unsigned>(answer.response.status));
         response->set(http::field::server, "prismfall");
         response->set(http::field::content_type, answer.response.content_type);
-        for (const auto& [name, value] : answer.response.headers) response->set(name, value);
+        for (const auto& [name, value] : answer.response.headers)
+            response->set(name, value);
         response->body() = std::move(answer.response.body);
         response->keep_alive(keep_alive);
         response->prepare_payload();
@@ -332,29 +337,30 @@ std::uint16_t HttpServer::Impl::start() {
     acceptor_.listen(net::socket_base::max_listen_connections);
     const std::uint16_t port = acceptor_.local_endpoint().port();
     accept();
-    for (int i = 0; i < options_.io_threads; ++i) threads_.emplace_back([this] { io_.run(); });
+    for (int i = 0; i < options_.io_threads; ++i)
+        threads_.emplace_back([this] { io_.run(); });
     started_ = true;
     return port;
 }
 
 void HttpServer::Impl::accept() {
-    acceptor_.async_accept(net::make_strand(io_), [this](beast::error_code error,
-                                                         tcp::socket socket) {
-        if (stopping()) return;
-        if (error) {
-            // Out of descriptors or memory: wait a little instead of spinning.
-            logger_->warn("accepting a connection failed: {}", error.message());
-            retry_timer_.expires_after(std::chrono::milliseconds(50));
-            retry_timer_.async_wait([this](beast::error_code) {
-                if (!stopping()) accept();
-            });
-            return;
-        }
-        beast::error_code ignored;
-        socket.set_option(tcp::no_delay(true), ignored);
-        std::make_shared<Connection>(std::move(socket), *this)->start();
-        accept();
-    });
+    acceptor_.async_accept(
+        net::make_strand(io_), [this](beast::error_code error, tcp::socket socket) {
+            if (stopping()) return;
+            if (error) {
+                // Out of descriptors or memory: wait a little instead of spinning.
+                logger_->warn("accepting a connection failed: {}", error.message());
+                retry_timer_.expires_after(std::chrono::milliseconds(50));
+                retry_timer_.async_wait([this](beast::error_code) {
+                    if (!stopping()) accept();
+                });
+                return;
+            }
+            beast::error_code ignored;
+            socket.set_option(tcp::no_delay(true), ignored);
+            std::make_shared<Connection>(std::move(socket), *this)->start();
+            accept();
+        });
 }
 
 void HttpServer::Impl::close_idle_connections() {
@@ -365,7 +371,8 @@ void HttpServer::Impl::close_idle_connections() {
             if (auto connection = handle.lock()) open.push_back(std::move(connection));
         }
     }
-    for (auto& connection : open) connection->close_if_idle();
+    for (auto& connection : open)
+        connection->close_if_idle();
 }
 
 void HttpServer::Impl::stop() {
@@ -387,7 +394,8 @@ void HttpServer::Impl::stop() {
                       in_flight_.load());
     }
     io_.stop();
-    for (auto& thread : threads_) thread.join();
+    for (auto& thread : threads_)
+        thread.join();
     threads_.clear();
 }
 
@@ -395,10 +403,16 @@ HttpServer::HttpServer(HttpServerOptions options, Api& api, WorkerPool& workers,
                        std::shared_ptr<spdlog::logger> logger)
     : impl_(std::make_unique<Impl>(std::move(options), api, workers, metrics, std::move(logger))) {}
 
-HttpServer::~HttpServer() { stop(); }
+HttpServer::~HttpServer() {
+    stop();
+}
 
-std::uint16_t HttpServer::start() { return impl_->start(); }
+std::uint16_t HttpServer::start() {
+    return impl_->start();
+}
 
-void HttpServer::stop() { impl_->stop(); }
+void HttpServer::stop() {
+    impl_->stop();
+}
 
 }  // namespace server

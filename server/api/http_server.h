@@ -33,7 +33,7 @@ struct HttpServerOptions {
 // HTTP/1.1 with keep-alive on a small pool of I/O threads. Requests of routes that block run
 // on the worker pool; all others run on the I/O thread that read them.
 class HttpServer {
-public:
+  public:
     HttpServer(HttpServerOptions options, Api& api, WorkerPool& workers, Metrics& metrics,
                std::shared_ptr<spdlog::logger> logger);
     ~HttpServer();
@@ -48,7 +48,7 @@ public:
 
     class Impl;
 
-private:
+  private:
     std::unique_ptr<Impl> impl_;
 };
 

@@ -29,7 +29,8 @@ void Metrics::record(std::size_t route, int status, std::chrono::steady_clock::d
     }
     const double seconds = std::chrono::duration<double>(duration).count();
     std::size_t bucket = 0;
-    while (bucket < bucket_bounds.size() && seconds > bucket_bounds[bucket]) ++bucket;
+    while (bucket < bucket_bounds.size() && seconds > bucket_bounds[bucket])
+        ++bucket;
     counters.buckets[bucket].fetch_add(1, std::memory_order_relaxed);
     counters.nanoseconds.fetch_add(
         static_cast<std::uint64_t>(

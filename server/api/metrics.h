@@ -15,7 +15,7 @@ namespace server {
 // Request counters and latency histograms per route, kept in atomics so recording costs no
 // lock; rendered in the Prometheus text format.
 class Metrics {
-public:
+  public:
     // One slot per route label, in order; one more for requests that matched no route.
     explicit Metrics(std::vector<std::string> route_labels);
 
@@ -31,7 +31,7 @@ public:
     static constexpr std::array<double, 14> bucket_bounds = {
         0.0005, 0.001, 0.0025, 0.005, 0.01, 0.025, 0.05, 0.1, 0.25, 0.5, 1, 2.5, 5, 10};
 
-private:
+  private:
     struct RouteCounters {
         std::array<std::atomic<std::uint64_t>, 500> by_status{};  // status 100..599
         std::array<std::atomic<std::uint64_t>, bucket_bounds.size() + 1> buckets{};

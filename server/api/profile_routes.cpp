@@ -21,7 +21,8 @@ HttpResponse inventory_answer(const Inventory& inventory) {
                            {"isEquipped", std::to_string(item.equipped)}}}});
     }
     nlohmann::json currencies = nlohmann::json::object();
-    for (const auto& [code, amount] : inventory.currencies) currencies[code] = amount;
+    for (const auto& [code, amount] : inventory.currencies)
+        currencies[code] = amount;
     return json_response(nlohmann::json{{"items", items}, {"currencies", currencies}}.dump());
 }
 
@@ -45,11 +46,11 @@ std::vector<UserDataChange> user_data_changes(const nlohmann::json& body) {
 
 void add_profile_routes(Router& router, Services& services) {
     router.add(session_route("GET", "/v1/stats", [&services](const RequestContext& context) {
-        auto statistics = with_read(services.db, [&](Transaction& tx) {
-            return statistics_of(tx, context.player_id);
-        });
+        auto statistics = with_read(
+            services.db, [&](Transaction& tx) { return statistics_of(tx, context.player_id); });
         nlohmann::json values = nlohmann::json::object();
-        for (const auto& [name, value] : statistics) values[name] = value;
+        for (const auto& [name, value] : statistics)
+            values[name] = value;
         return json_response(nlohmann::json{{"statistics", values}}.dump());
     }));
 
@@ -64,7 +65,8 @@ void add_profile_routes(Router& router, Services& services) {
     router.add(session_route("GET", "/v1/user-data", [&services](const RequestContext& context) {
         UserData data = read_user_data(services.db, context.player_id);
         nlohmann::json entries = nlohmann::json::object();
-        for (const auto& [key, value] : data.entries) entries[key] = value;
+        for (const auto& [key, value] : data.entries)
+            entries[key] = value;
         return json_response(
             nlohmann::json{{"data", entries}, {"data_version", data.data_version}}.dump());
     }));

@@ -78,7 +78,9 @@ Route open_route(std::string method, std::string pattern, RouteHandler handler) 
     return route;
 }
 
-void Router::add(Route route) { routes_.push_back(std::move(route)); }
+void Router::add(Route route) {
+    routes_.push_back(std::move(route));
+}
 
 RouteMatch Router::match(std::string_view method, std::string_view path) const {
     RouteMatch result;

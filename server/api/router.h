@@ -41,12 +41,12 @@ Route session_route(std::string method, std::string pattern, RouteHandler handle
 Route open_route(std::string method, std::string pattern, RouteHandler handler);
 
 class Router {
-public:
+  public:
     void add(Route route);
     RouteMatch match(std::string_view method, std::string_view path) const;
     const std::vector<Route>& routes() const { return routes_; }
 
-private:
+  private:
     std::vector<Route> routes_;
 };
 

@@ -20,9 +20,9 @@ std::map<std::string, std::string> query_values(std::string_view query) {
         const std::string_view pair = query.substr(0, end);
         const auto equals = pair.find('=');
         std::string key, value;
-        const bool decoded = percent_decode(pair.substr(0, equals), key) &&
-                             (equals == std::string_view::npos ||
-                              percent_decode(pair.substr(equals + 1), value));
+        const bool decoded =
+            percent_decode(pair.substr(0, equals), key) &&
+            (equals == std::string_view::npos || percent_decode(pair.substr(equals + 1), value));
         if (!decoded) throw invalid_field("query", "holds a malformed %-escape");
         if (!key.empty()) values[key] = value;
         query = end == std::string_view::npos ? std::string_view() : query.substr(end + 1);
@@ -39,7 +39,8 @@ std::int64_t count_value(const std::map<std::string, std::string>& values, const
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
     if (error != std::errc{} || end != text.data() + text.size() || number < 0 ||
         number > 2147483647) {
-        throw invalid_field(key, "must be a whole number from 0 to 2147483647, not \"" + text + "\"");
+        throw invalid_field(key,
+                            "must be a whole number from 0 to 2147483647, not \"" + text + "\"");
     }
     return number;
 }
@@ -70,32 +71,35 @@ std::pair<FriendIdKind, std::string> friend_id(const nlohmann::json& body) {
 }  // namespace
 
 void add_social_routes(Router& router, Services& services) {
-    router.add(session_route("GET", "/v1/leaderboards/{stat}", [&services](const RequestContext& context) {
-        const std::string& statistic = context.path_values.at(0);
-        FormProblems problems;
-        problems.check("stat", statistic_name_problem(statistic));
-        problems.throw_if_any();
-        const auto values = query_values(context.request.query);
-        const std::int64_t start = count_value(values, "start", 0);
-        const std::int64_t max = count_value(values, "max", 10);
-        auto scope_text = values.count("scope") ? values.at("scope") : std::string("global");
-        if (scope_text != "global" && scope_text != "friends") {
-            throw invalid_field("scope", "must be \"global\" or \"friends\", not \"" + scope_text + "\"");
-        }
-        const auto scope =
-            scope_text == "global" ? LeaderboardScope::global : LeaderboardScope::friends;
-        nlohmann::json entries = nlohmann::json::array();
-        for (const auto& entry :
-             leaderboard(services.db, statistic, scope, context.player_id, start, max)) {
-            entries.push_back({{"position", entry.position},
-                               {"player_id", entry.player_id},
-                               {"display_name", text_or_null(entry.display_name)},
-                               {"value", entry.value}});
-        }
-        return json_response(
-            nlohmann::json{{"statistic", statistic}, {"scope", scope_text}, {"entries", entries}}
-                .dump());
-    }));
+    router.add(
+        session_route("GET", "/v1/leaderboards/{stat}", [&services](const RequestContext& context) {
+            const std::string& statistic = context.path_values.at(0);
+            FormProblems problems;
+            problems.check("stat", statistic_name_problem(statistic));
+            problems.throw_if_any();
+            const auto values = query_values(context.request.query);
+            const std::int64_t start = count_value(values, "start", 0);
+            const std::int64_t max = count_value(values, "max", 10);
+            auto scope_text = values.count("scope") ? values.at("scope") : std::string("global");
+            if (scope_text != "global" && scope_text != "friends") {
+                throw invalid_field(
+                    "scope", "must be \"global\" or \"friends\", not \"" + scope_text + "\"");
+            }
+            const auto scope =
+                scope_text == "global" ? LeaderboardScope::global : LeaderboardScope::friends;
+            nlohmann::json entries = nlohmann::json::array();
+            for (const auto& entry :
+                 leaderboard(services.db, statistic, scope, context.player_id, start, max)) {
+                entries.push_back({{"position", entry.position},
+                                   {"player_id", entry.player_id},
+                                   {"display_name", text_or_null(entry.display_name)},
+                                   {"value", entry.value}});
+            }
+            return json_response(nlohmann::json{
+                {"statistic", statistic},
+                {"scope", scope_text},
+                {"entries", entries}}.dump());
+        }));
 
     router.add(session_route("GET", "/v1/friends", [&services](const RequestContext& context) {
         nlohmann::json list = nlohmann::json::array();

@@ -8,11 +8,6 @@
 namespace server {
 namespace {
 
-std::optional<std::string> optional_text(const Row& row, std::size_t column) {
-    if (row.is_null(column)) return std::nullopt;
-    return row.text(column);
-}
-
 std::string create_player(Transaction& tx) {
     std::string player_id = new_random_id();
     tx.execute("INSERT INTO players (id, created_at) VALUES ($1, $2)", {player_id, unix_millis()});
@@ -109,8 +104,8 @@ SignInResult Accounts::sign_in_with_email(const std::string& email, const std::s
     }
     return with_write(db_, [&](Transaction& tx) {
         // A lockout written by another request while we were hashing still holds.
-        auto state = tx.query("SELECT locked_until FROM players WHERE id = $1 FOR UPDATE",
-                              {player_id});
+        auto state =
+            tx.query("SELECT locked_until FROM players WHERE id = $1 FOR UPDATE", {player_id});
         const std::int64_t locked_until = state.at(0).integer(0);
         if (locked_until > unix_millis()) throw locked(locked_until, unix_millis());
         tx.execute("UPDATE players SET failed_signins = 0 WHERE id = $1", {player_id});
@@ -134,66 +129,63 @@ void Accounts::record_failed_password(const std::string& player_id) {
     });
 }
 
-SignInResult Accounts::register_account(const std::string& email, const std::string& password,
-                                        const std::string& username) {
+Accounts::EmailLogin Accounts::checked_email_login(const std::string& email,
+                                                   const std::string& password,
+                                                   const std::string& username) const {
     FormProblems problems;
     problems.check("email", email_problem(email));
     problems.check("password", password_problem(password));
     problems.check("username", username_problem(username));
     problems.throw_if_any();
+    return {comparison_key(email), username, comparison_key(username), hasher_.hash(password)};
+}
 
-    const std::string email_key = comparison_key(email);
-    const std::string username_key = comparison_key(username);
-    const std::string password_hash = hasher_.hash(password);
+SignInResult Accounts::register_account(const std::string& email, const std::string& password,
+                                        const std::string& username) {
+    const EmailLogin login = checked_email_login(email, password, username);
     try {
         return with_write(db_, [&](Transaction& tx) {
             std::string player_id = create_player(tx);
-            tx.execute(
-                "UPDATE players SET email = $2, username = $3, username_key = $4, "
-                "password_hash = $5 WHERE id = $1",
-                {player_id, email_key, username, username_key, password_hash});
+            store_email_login(tx, player_id, login);
             return SignInResult{sessions_.open(tx, player_id), player_id, true};
         });
     } catch (const DatabaseError& error) {
         if (error.kind() != DatabaseError::Kind::unique_violation) throw;
-        throw_taken(email_key, username_key);
+        throw_taken(login);
     }
 }
 
 void Accounts::add_email_login(const std::string& player_id, const std::string& email,
                                const std::string& password, const std::string& username) {
-    FormProblems problems;
-    problems.check("email", email_problem(email));
-    problems.check("password", password_problem(password));
-    problems.check("username", username_problem(username));
-    problems.throw_if_any();
-
-    const std::string email_key = comparison_key(email);
-    const std::string username_key = comparison_key(username);
-    const std::string password_hash = hasher_.hash(password);
+    const EmailLogin login = checked_email_login(email, password, username);
     try {
         with_write(db_, [&](Transaction& tx) {
-            auto changed = tx.execute(
-                "UPDATE players SET email = $2, username = $3, username_key = $4, "
-                "password_hash = $5 WHERE id = $1 AND email IS NULL",
-                {player_id, email_key, username, username_key, password_hash});
-            if (changed == 0) {
+            if (!store_email_login(tx, player_id, login)) {
                 throw ServiceError(409, "email_already_added",
                                    "This account already has an email login");
             }
         });
     } catch (const DatabaseError& error) {
         if (error.kind() != DatabaseError::Kind::unique_violation) throw;
-        throw_taken(email_key, username_key);
+        throw_taken(login);
     }
 }
 
-void Accounts::throw_taken(const std::string& email_key, const std::string& username_key) {
+bool Accounts::store_email_login(Transaction& tx, const std::string& player_id,
+                                 const EmailLogin& login) {
+    return tx.execute(
+               "UPDATE players SET email = $2, username = $3, username_key = $4, "
+               "password_hash = $5 WHERE id = $1 AND email IS NULL",
+               {player_id, login.email_key, login.username, login.username_key,
+                login.password_hash}) == 1;
+}
+
+void Accounts::throw_taken(const EmailLogin& login) {
     auto holders = with_read(db_, [&](Transaction& tx) {
         return tx.query(
             "SELECT email = $1, username_key = $2 FROM players WHERE email = $1 OR "
             "username_key = $2",
-            {email_key, username_key});
+            {login.email_key, login.username_key});
     });
     for (const auto& row : holders) {
         if (!row.is_null(0) && row.integer(0) != 0) {
@@ -229,8 +221,8 @@ AccountInfo Accounts::info(const std::string& player_id) {
                         {player_id});
     });
     if (rows.empty()) throw ServiceError(404, "player_not_found", "This account no longer exists");
-    return {player_id, optional_text(rows[0], 0), optional_text(rows[0], 1),
-            optional_text(rows[0], 2)};
+    return {player_id, rows[0].optional_text(0), rows[0].optional_text(1),
+            rows[0].optional_text(2)};
 }
 
 }  // namespace server

@@ -33,7 +33,7 @@ struct LockoutRule {
 // checked here; refusals are ServiceErrors. The password operations hash, so they block for
 // the hashing time: run them off the I/O threads.
 class Accounts {
-public:
+  public:
     Accounts(Database& db, Sessions& sessions, const PasswordHasher& hasher, LockoutRule lockout);
 
     SignInResult sign_in_with_device(const std::string& device_id);
@@ -47,12 +47,25 @@ public:
     std::string set_display_name(const std::string& player_id, const std::string& display_name);
     AccountInfo info(const std::string& player_id);
 
-private:
-    SignInResult sign_in_with_link(const std::string& table_sql_find,
-                                   const std::string& table_sql_link, const std::string& key);
+  private:
+    SignInResult sign_in_with_link(const std::string& find_sql, const std::string& link_sql,
+                                   const std::string& key);
     void record_failed_password(const std::string& player_id);
+
+    // An email login ready to store: the form checked, the password hashed.
+    struct EmailLogin {
+        std::string email_key;
+        std::string username;
+        std::string username_key;
+        std::string password_hash;
+    };
+    EmailLogin checked_email_login(const std::string& email, const std::string& password,
+                                   const std::string& username) const;
+    // False when the account has an email login already.
+    static bool store_email_login(Transaction& tx, const std::string& player_id,
+                                  const EmailLogin& login);
     // Names the field whose value another account holds, after a unique-key refusal.
-    [[noreturn]] void throw_taken(const std::string& email_key, const std::string& username_key);
+    [[noreturn]] void throw_taken(const EmailLogin& login);
 
     Database& db_;
     Sessions& sessions_;

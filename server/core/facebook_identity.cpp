@@ -57,9 +57,9 @@ std::string FacebookIdentity::user_for(const std::string& access_token) const {
     }
     std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
     if (!curl) throw unavailable("no HTTP client could be created");
-    const std::string url = settings_.graph_url + "/debug_token?input_token=" +
-                            escaped(curl.get(), access_token) + "&access_token=" +
-                            escaped(curl.get(), settings_.app_id + "|" + settings_.app_secret);
+    const std::string url =
+        settings_.graph_url + "/debug_token?input_token=" + escaped(curl.get(), access_token) +
+        "&access_token=" + escaped(curl.get(), settings_.app_id + "|" + settings_.app_secret);
     std::string body;
     curl_easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, append_body);
@@ -85,9 +85,9 @@ std::string FacebookIdentity::user_for(const std::string& access_token) const {
     const auto app = data->find("app_id");
     const auto user = data->find("user_id");
     if (valid == data->end() || !valid->is_boolean() || !valid->get<bool>()) throw invalid_token();
-    const bool our_app = app != data->end() &&
-                         ((app->is_string() && app->get<std::string>() == settings_.app_id) ||
-                          (app->is_number() && app->dump() == settings_.app_id));
+    const bool our_app =
+        app != data->end() && ((app->is_string() && app->get<std::string>() == settings_.app_id) ||
+                               (app->is_number() && app->dump() == settings_.app_id));
     if (!our_app) throw invalid_token();
     if (user == data->end() || !(user->is_string() || user->is_number_integer())) {
         throw unavailable("its answer names no user_id");

@@ -17,7 +17,7 @@ struct FacebookSettings {
 
 // Asks the identity service whether an access token is valid for our app.
 class FacebookIdentity {
-public:
+  public:
     explicit FacebookIdentity(FacebookSettings settings);
 
     bool configured() const { return !settings_.app_id.empty() && !settings_.app_secret.empty(); }
@@ -28,7 +28,7 @@ public:
     // facebook_not_configured when no app is set up. Blocks for the round trip.
     std::string user_for(const std::string& access_token) const;
 
-private:
+  private:
     FacebookSettings settings_;
 };
 

@@ -11,8 +11,8 @@ bool has_control_character(std::string_view text) {
 }
 
 bool is_name_character(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           c == '_' || c == '-' || c == '.';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-' || c == '.';
 }
 
 std::optional<std::string> length_problem(std::string_view text, std::size_t least,
@@ -38,8 +38,10 @@ std::optional<std::string> name_problem(std::string_view text, std::size_t least
 std::optional<std::string> email_problem(std::string_view email) {
     if (auto problem = length_problem(email, 3, 254)) return problem;
     const auto at = email.find('@');
-    const bool one_at = at != std::string_view::npos && email.find('@', at + 1) == std::string_view::npos;
-    const bool spaceless = email.find(' ') == std::string_view::npos && !has_control_character(email);
+    const bool one_at =
+        at != std::string_view::npos && email.find('@', at + 1) == std::string_view::npos;
+    const bool spaceless =
+        email.find(' ') == std::string_view::npos && !has_control_character(email);
     if (!one_at || !spaceless || at == 0) return "is not a valid email address";
     const std::string_view domain = email.substr(at + 1);
     const auto dot = domain.find('.');

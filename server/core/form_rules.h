@@ -21,12 +21,12 @@ std::string comparison_key(std::string_view text);
 
 // Collects the problems of several fields so the client hears about all of them at once.
 class FormProblems {
-public:
+  public:
     void check(const std::string& field, const std::optional<std::string>& problem);
     // 400 invalid_request naming every field at fault; does nothing when all were fine.
     void throw_if_any() const;
 
-private:
+  private:
     ErrorDetails details_;
 };
 

@@ -6,38 +6,27 @@
 namespace server {
 namespace {
 
-const char* lookup_sql(FriendIdKind kind) {
-    switch (kind) {
-        case FriendIdKind::player_id: return "SELECT id, display_name FROM players WHERE id = $1";
-        case FriendIdKind::username:
-            return "SELECT id, display_name FROM players WHERE username_key = $1";
-        case FriendIdKind::email: return "SELECT id, display_name FROM players WHERE email = $1";
-        case FriendIdKind::display_name:
-            return "SELECT id, display_name FROM players WHERE display_name_key = $1";
-    }
-    return "";
-}
+struct KindFacts {
+    const char* field;  // the request field
+    const char* words;  // how a message names it
+    const char* lookup;
+};
 
-const char* kind_words(FriendIdKind kind) {
-    switch (kind) {
-        case FriendIdKind::player_id: return "player id";
-        case FriendIdKind::username: return "user name";
-        case FriendIdKind::email: return "email";
-        case FriendIdKind::display_name: return "display name";
-    }
-    return "";
+const KindFacts& facts(FriendIdKind kind) {
+    static const KindFacts table[] = {
+        {"player_id", "player id", "SELECT id, display_name FROM players WHERE id = $1"},
+        {"username", "user name", "SELECT id, display_name FROM players WHERE username_key = $1"},
+        {"email", "email", "SELECT id, display_name FROM players WHERE email = $1"},
+        {"display_name", "display name",
+         "SELECT id, display_name FROM players WHERE display_name_key = $1"},
+    };
+    return table[static_cast<int>(kind)];
 }
 
 }  // namespace
 
 const char* friend_id_field(FriendIdKind kind) {
-    switch (kind) {
-        case FriendIdKind::player_id: return "player_id";
-        case FriendIdKind::username: return "username";
-        case FriendIdKind::email: return "email";
-        case FriendIdKind::display_name: return "display_name";
-    }
-    return "";
+    return facts(kind).field;
 }
 
 std::vector<Friend> friends_of(Database& db, const std::string& player_id) {
@@ -49,7 +38,7 @@ std::vector<Friend> friends_of(Database& db, const std::string& player_id) {
     });
     std::vector<Friend> result;
     for (const auto& row : rows) {
-        result.push_back({row.text(0), row.is_null(1) ? std::nullopt : std::optional(row.text(1))});
+        result.push_back({row.text(0), row.optional_text(1)});
     }
     return result;
 }
@@ -57,21 +46,20 @@ std::vector<Friend> friends_of(Database& db, const std::string& player_id) {
 Friend add_friend(Database& db, const std::string& player_id, FriendIdKind kind,
                   const std::string& id) {
     const std::string key = kind == FriendIdKind::player_id ? id : comparison_key(id);
-    const std::string field = friend_id_field(kind);
+    const std::string field = facts(kind).field;
     try {
         return with_write(db, [&](Transaction& tx) {
-            auto found = tx.query(lookup_sql(kind), {key});
+            auto found = tx.query(facts(kind).lookup, {key});
             if (found.empty()) {
-                throw ServiceError(404, "player_not_found",
-                                   std::string("No player has the ") + kind_words(kind) + " \"" +
-                                       id + "\"",
-                                   {{field, {"matches no player"}}});
+                throw ServiceError(
+                    404, "player_not_found",
+                    std::string("No player has the ") + facts(kind).words + " \"" + id + "\"",
+                    {{field, {"matches no player"}}});
             }
-            Friend added{found[0].text(0),
-                         found[0].is_null(1) ? std::nullopt : std::optional(found[0].text(1))};
+            Friend added{found[0].text(0), found[0].optional_text(1)};
             if (added.player_id == player_id) {
-                throw ServiceError(400, "cannot_befriend_self", "You cannot add yourself as a friend",
-                                   {{field, {"names you"}}});
+                throw ServiceError(400, "cannot_befriend_self",
+                                   "You cannot add yourself as a friend", {{field, {"names you"}}});
             }
             tx.execute("INSERT INTO friends (player_id, friend_id) VALUES ($1, $2)",
                        {player_id, added.player_id});

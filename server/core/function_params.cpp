@@ -12,7 +12,8 @@ namespace {
 
 std::string joined(const std::vector<std::string>& codes) {
     std::string text;
-    for (const auto& code : codes) text += (text.empty() ? "" : ", ") + code;
+    for (const auto& code : codes)
+        text += (text.empty() ? "" : ", ") + code;
     return text;
 }
 
@@ -22,9 +23,15 @@ FunctionParams::FunctionParams(const nlohmann::json& params, const std::vector<P
                                const std::vector<std::string>& currencies) {
     for (const auto& spec : specs) {
         switch (spec.kind) {
-            case ParamKind::text: values_[spec.key] = text_field(params, spec.key); break;
-            case ParamKind::int32: values_[spec.key] = int32_field(params, spec.key); break;
-            case ParamKind::amount: values_[spec.key] = amount_field(params, spec.key); break;
+            case ParamKind::text:
+                values_[spec.key] = text_field(params, spec.key);
+                break;
+            case ParamKind::int32:
+                values_[spec.key] = int32_field(params, spec.key);
+                break;
+            case ParamKind::amount:
+                values_[spec.key] = amount_field(params, spec.key);
+                break;
             case ParamKind::currency: {
                 std::string code = text_field(params, spec.key);
                 if (std::find(currencies.begin(), currencies.end(), code) == currencies.end()) {
@@ -40,11 +47,12 @@ FunctionParams::FunctionParams(const nlohmann::json& params, const std::vector<P
                 try {
                     read_item_data(data);
                 } catch (const std::invalid_argument& error) {
-                    throw invalid_field(spec.key, std::string("is not an item data string: ") +
-                                                      error.what());
+                    throw invalid_field(spec.key,
+                                        std::string("is not an item data string: ") + error.what());
                 }
                 if (data.size() != 12) {
-                    throw invalid_field(spec.key, "must be exactly 12 digits, not \"" + data + "\"");
+                    throw invalid_field(spec.key,
+                                        "must be exactly 12 digits, not \"" + data + "\"");
                 }
                 values_[spec.key] = data;
                 break;

@@ -28,14 +28,14 @@ struct ParamSpec {
 // A parameter object checked against a function's keys. Construction throws a 400
 // ServiceError naming the first key that is missing or wrong; keys not asked for are ignored.
 class FunctionParams {
-public:
+  public:
     FunctionParams(const nlohmann::json& params, const std::vector<ParamSpec>& specs,
                    const std::vector<std::string>& currencies);
 
     const std::string& text(const std::string& key) const;
     std::int32_t number(const std::string& key) const;
 
-private:
+  private:
     std::map<std::string, std::variant<std::string, std::int32_t>, std::less<>> values_;
 };
 

@@ -21,7 +21,8 @@ std::string build_item_data(const ItemDataFields& fields) {
     std::string index = std::to_string(fields.image_index);
     if (fields.image_index >= 0 && index.size() < 3) index.insert(0, 3 - index.size(), '0');
     std::string text = index;
-    for (std::int32_t stat : fields.stats) text += std::to_string(stat);
+    for (std::int32_t stat : fields.stats)
+        text += std::to_string(stat);
     return text;
 }
 
@@ -33,7 +34,8 @@ ItemDataFields read_item_data(std::string_view text) {
     }
     ItemDataFields fields;
     fields.image_index = digit_at(text, 0) * 100 + digit_at(text, 1) * 10 + digit_at(text, 2);
-    for (std::size_t i = 0; i < fields.stats.size(); ++i) fields.stats[i] = digit_at(text, 3 + i);
+    for (std::size_t i = 0; i < fields.stats.size(); ++i)
+        fields.stats[i] = digit_at(text, 3 + i);
     return fields;
 }
 

@@ -7,10 +7,10 @@ namespace server {
 
 std::vector<ItemInstance> items_of(Transaction& tx, const std::string& player_id) {
     std::vector<ItemInstance> items;
-    for (const auto& row : tx.query(
-             "SELECT instance_id, item_name, item_level, item_data, is_equipped FROM items "
-             "WHERE player_id = $1 ORDER BY seq",
-             {player_id})) {
+    for (const auto& row :
+         tx.query("SELECT instance_id, item_name, item_level, item_data, is_equipped FROM items "
+                  "WHERE player_id = $1 ORDER BY seq",
+                  {player_id})) {
         items.push_back({row.text(0), row.text(1), static_cast<std::int32_t>(row.integer(2)),
                          row.text(3), static_cast<std::int32_t>(row.integer(4))});
     }

@@ -34,14 +34,6 @@ std::string text_field(const nlohmann::json& object, const std::string& key) {
     return value.get<std::string>();
 }
 
-std::optional<std::string> optional_text_field(const nlohmann::json& object,
-                                               const std::string& key) {
-    auto found = object.find(key);
-    if (found == object.end() || found->is_null()) return std::nullopt;
-    if (!found->is_string()) throw invalid_field(key, "must be a text");
-    return found->get<std::string>();
-}
-
 std::int32_t as_int32(const nlohmann::json& value, const std::string& name) {
     constexpr auto lowest = std::numeric_limits<std::int32_t>::min();
     constexpr auto highest = std::numeric_limits<std::int32_t>::max();

@@ -17,8 +17,6 @@ nlohmann::json parse_json_object(std::string_view body);
 
 const nlohmann::json& required_field(const nlohmann::json& object, const std::string& key);
 std::string text_field(const nlohmann::json& object, const std::string& key);
-std::optional<std::string> optional_text_field(const nlohmann::json& object,
-                                               const std::string& key);
 // A JSON number without a fraction inside int32.
 std::int32_t int32_field(const nlohmann::json& object, const std::string& key);
 // As int32_field, and not negative.

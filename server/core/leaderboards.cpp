@@ -28,8 +28,7 @@ std::vector<LeaderboardEntry> leaderboard(Database& db, const std::string& stati
     entries.reserve(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const Row& row = rows[i];
-        entries.push_back({offset + static_cast<std::int64_t>(i), row.text(0),
-                           row.is_null(1) ? std::nullopt : std::optional(row.text(1)),
+        entries.push_back({offset + static_cast<std::int64_t>(i), row.text(0), row.optional_text(1),
                            static_cast<std::int32_t>(row.integer(2))});
     }
     return entries;

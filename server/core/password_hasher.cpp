@@ -9,7 +9,8 @@ namespace server {
 
 PasswordHasher::PasswordHasher(PasswordCost cost) : cost_(cost) {
     if (sodium_init() < 0) throw std::runtime_error("libsodium could not be initialised");
-    if (cost.operations < crypto_pwhash_OPSLIMIT_MIN || cost.operations > crypto_pwhash_OPSLIMIT_MAX) {
+    if (cost.operations < crypto_pwhash_OPSLIMIT_MIN ||
+        cost.operations > crypto_pwhash_OPSLIMIT_MAX) {
         throw std::invalid_argument("argon2id operations must lie in " +
                                     std::to_string(crypto_pwhash_OPSLIMIT_MIN) + ".." +
                                     std::to_string(crypto_pwhash_OPSLIMIT_MAX) + ", got " +

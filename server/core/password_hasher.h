@@ -16,7 +16,7 @@ struct PasswordCost {
 // Hashes and checks passwords with argon2id. Slow on purpose: call it from the worker pool,
 // never from an I/O thread.
 class PasswordHasher {
-public:
+  public:
     explicit PasswordHasher(PasswordCost cost);
 
     std::string hash(const std::string& password) const;
@@ -25,7 +25,7 @@ public:
     // be told from a wrong password by the time the answer takes.
     void verify_against_nothing(const std::string& password) const;
 
-private:
+  private:
     PasswordCost cost_;
     std::string decoy_hash_;
 };

@@ -14,10 +14,10 @@ constexpr std::size_t buckets_before_sweep = 50'000;
 
 RateLimiter::RateLimiter(RateLimit limit) : limit_(limit) {
     if (limit.per_second < 0 || (limit.per_second > 0 && limit.burst < 1)) {
-        throw std::invalid_argument("a rate limit needs a rate of at least 0 and a burst of at "
-                                    "least 1, got rate " +
-                                    std::to_string(limit.per_second) + " and burst " +
-                                    std::to_string(limit.burst));
+        throw std::invalid_argument(
+            "a rate limit needs a rate of at least 0 and a burst of at "
+            "least 1, got rate " +
+            std::to_string(limit.per_second) + " and burst " + std::to_string(limit.burst));
     }
 }
 

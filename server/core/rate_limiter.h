@@ -19,14 +19,14 @@ struct RateLimit {
 // One bucket per key (a client address or a session). Kept per process: with several server
 // processes behind a balancer each enforces its own share.
 class RateLimiter {
-public:
+  public:
     explicit RateLimiter(RateLimit limit);
 
     // Takes one request from the key's bucket; answers the whole seconds to wait when it is
     // empty, nothing when the request may go ahead.
     std::optional<int> take(const std::string& key);
 
-private:
+  private:
     struct Bucket {
         double tokens = 0;
         std::chrono::steady_clock::time_point filled;

@@ -17,7 +17,9 @@ const std::string money = "MO";
 const std::string energy = "EN";
 const std::string scrap = "SC";
 
-json nothing() { return json::object(); }
+json nothing() {
+    return json::object();
+}
 
 // Takes `cost` premium coins and adds `amount` of the bought currency.
 template <const std::string& bought>
@@ -123,7 +125,9 @@ using K = ParamKind;
 const std::vector<ServerFunction>& table() {
     static const std::vector<ServerFunction> functions = {
         {"grantItem",
-         {{"itemName", K::text}, {"itemLevel", K::int32}, {"itemData", K::item_data},
+         {{"itemName", K::text},
+          {"itemLevel", K::int32},
+          {"itemData", K::item_data},
           {"isEquipped", K::int32}},
          grant},
         {"sellItem", {{"itemID", K::text}, {"itemPrice", K::amount}}, sell},
@@ -139,12 +143,16 @@ const std::vector<ServerFunction>& table() {
         {"ConsumeCyberCoins", {{"amount", K::amount}}, take_amount<premium_coins>},
         {"ConsumeEnergy", {{"amount", K::amount}}, take_amount<energy>},
         {"UpdateHighestDifficulty", {{"HighestDifficulty", K::int32}}, update_highest_difficulty},
-        {"BuyHealth", {{"MaxHealth", K::int32}, {"cost", K::amount}}, buy_paragon_level<max_health>},
+        {"BuyHealth",
+         {{"MaxHealth", K::int32}, {"cost", K::amount}},
+         buy_paragon_level<max_health>},
         {"BuyDamagePerBullet",
          {{"DamagePerBullet", K::int32}, {"cost", K::amount}},
          buy_paragon_level<damage_per_bullet>},
         {"BuyArmor", {{"Armor", K::int32}, {"cost", K::amount}}, buy_paragon_level<armor>},
-        {"BuyDOTArmor", {{"DOTArmor", K::int32}, {"cost", K::amount}}, buy_paragon_level<dot_armor>},
+        {"BuyDOTArmor",
+         {{"DOTArmor", K::int32}, {"cost", K::amount}},
+         buy_paragon_level<dot_armor>},
         {"SetVersion", {{"VersionValue", K::int32}}, set_version},
         {"AddCurrency", {{"money", K::currency}, {"amount", K::amount}}, add_currency},
         {"SubCurrency", {{"money", K::currency}, {"amount", K::amount}}, sub_currency},

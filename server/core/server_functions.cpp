@@ -19,7 +19,8 @@ void check_idempotency_key(const std::string& key) {
         return static_cast<unsigned char>(c) > 0x20 && static_cast<unsigned char>(c) < 0x7f;
     });
     if (key.empty() || key.size() > 128 || !printable) {
-        throw invalid_field("Idempotency-Key", "must be 1 to 128 printable characters without spaces");
+        throw invalid_field("Idempotency-Key",
+                            "must be 1 to 128 printable characters without spaces");
     }
 }
 
@@ -32,9 +33,7 @@ std::string fingerprint(const std::string& name, const nlohmann::json& params) {
 
 ServerFunctions::ServerFunctions(Database& db, std::vector<std::string> currencies,
                                  std::chrono::seconds idempotency_retention)
-    : db_(db),
-      currencies_(std::move(currencies)),
-      idempotency_retention_(idempotency_retention) {
+    : db_(db), currencies_(std::move(currencies)), idempotency_retention_(idempotency_retention) {
     if (currencies_.empty()) throw std::invalid_argument("the currency catalogue is empty");
     for (const auto& code : currencies_) {
         if (code.size() != 2 || !std::isupper(static_cast<unsigned char>(code[0])) ||

@@ -21,7 +21,7 @@ struct FunctionAnswer {
 // Runs the named server functions. Each run is one transaction holding the caller's row lock:
 // its effect, its event-log row and its idempotency record commit together or not at all.
 class ServerFunctions {
-public:
+  public:
     ServerFunctions(Database& db, std::vector<std::string> currencies,
                     std::chrono::seconds idempotency_retention);
 
@@ -37,7 +37,7 @@ public:
 
     const std::vector<std::string>& currencies() const { return currencies_; }
 
-private:
+  private:
     Database& db_;
     std::vector<std::string> currencies_;
     std::chrono::seconds idempotency_retention_;

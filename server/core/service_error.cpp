@@ -10,7 +10,8 @@ ServiceError invalid_field(const std::string& field, const std::string& problem)
 
 std::string error_body(const ServiceError& error) {
     nlohmann::json details = nlohmann::json::object();
-    for (const auto& [field, problems] : error.details()) details[field] = problems;
+    for (const auto& [field, problems] : error.details())
+        details[field] = problems;
     nlohmann::json body = {
         {"error", {{"code", error.code()}, {"message", error.what()}, {"details", details}}}};
     return body.dump();

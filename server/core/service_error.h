@@ -14,7 +14,7 @@ using ErrorDetails = std::vector<std::pair<std::string, std::vector<std::string>
 // A refusal the client is told about: the HTTP status, a stable code, a sentence for the player
 // and the fields at fault. Anything else thrown while serving a request is a fault of ours.
 class ServiceError : public std::runtime_error {
-public:
+  public:
     ServiceError(int status, std::string code, const std::string& message,
                  ErrorDetails details = {})
         : std::runtime_error(message),
@@ -32,7 +32,7 @@ public:
         return std::move(*this);
     }
 
-private:
+  private:
     int status_;
     std::string code_;
     ErrorDetails details_;

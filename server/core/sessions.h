@@ -15,7 +15,7 @@ namespace server {
 // Session tokens: 256 random bits handed to the client once; the database keeps only their
 // digest, the player and the expiry.
 class Sessions {
-public:
+  public:
     Sessions(Database& db, std::chrono::seconds lifetime);
 
     // Opens a session for the player inside the caller's transaction; answers the token.
@@ -25,7 +25,7 @@ public:
     // Deletes expired sessions; answers how many.
     std::int64_t purge_expired();
 
-private:
+  private:
     // Recently checked tokens, so a player's refresh traffic costs no lookup. Sessions never
     // change once written, and an entry lives at most a minute, so a session deleted by hand
     // stops working within a minute on every server process.

@@ -8,9 +8,9 @@ namespace server {
 std::vector<std::pair<std::string, std::int32_t>> statistics_of(Transaction& tx,
                                                                 const std::string& player_id) {
     std::vector<std::pair<std::string, std::int32_t>> result;
-    for (const auto& row : tx.query(
-             "SELECT name, value FROM statistics WHERE player_id = $1 ORDER BY name",
-             {player_id})) {
+    for (const auto& row :
+         tx.query("SELECT name, value FROM statistics WHERE player_id = $1 ORDER BY name",
+                  {player_id})) {
         result.emplace_back(row.text(0), static_cast<std::int32_t>(row.integer(1)));
     }
     return result;

@@ -13,8 +13,8 @@ constexpr std::size_t max_value_bytes = 10'000;
 
 void check(const std::vector<UserDataChange>& changes) {
     if (changes.size() > max_keys_per_write) {
-        throw invalid_field("data", "must not hold more than " +
-                                        std::to_string(max_keys_per_write) + " keys");
+        throw invalid_field(
+            "data", "must not hold more than " + std::to_string(max_keys_per_write) + " keys");
     }
     for (const auto& [key, value] : changes) {
         const bool control = std::any_of(key.begin(), key.end(), [](char c) {
@@ -26,9 +26,8 @@ void check(const std::vector<UserDataChange>& changes) {
                                             " characters without control characters");
         }
         if (value && value->size() > max_value_bytes) {
-            throw invalid_field("data." + key,
-                                "must not be longer than " + std::to_string(max_value_bytes) +
-                                    " bytes");
+            throw invalid_field("data." + key, "must not be longer than " +
+                                                   std::to_string(max_value_bytes) + " bytes");
         }
     }
 }
@@ -68,7 +67,8 @@ std::int64_t write_user_data(Database& db, const std::string& player_id,
             "UPDATE players SET data_version = data_version + 1 WHERE id = $1 "
             "RETURNING data_version",
             {player_id});
-        if (rows.empty()) throw ServiceError(404, "player_not_found", "This account no longer exists");
+        if (rows.empty())
+            throw ServiceError(404, "player_not_found", "This account no longer exists");
         return rows[0].integer(0);
     });
 }

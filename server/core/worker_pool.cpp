@@ -10,10 +10,13 @@ WorkerPool::WorkerPool(int threads, std::size_t max_queued) : max_queued_(max_qu
         throw std::invalid_argument("worker threads must be at least 1, got " +
                                     std::to_string(threads));
     }
-    for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { run(); });
+    for (int i = 0; i < threads; ++i)
+        threads_.emplace_back([this] { run(); });
 }
 
-WorkerPool::~WorkerPool() { stop(); }
+WorkerPool::~WorkerPool() {
+    stop();
+}
 
 bool WorkerPool::try_submit(std::function<void()> job) {
     {

@@ -14,7 +14,7 @@ namespace server {
 // identity service. The queue is bounded so that a flood of sign-ins is refused rather than
 // queued without end.
 class WorkerPool {
-public:
+  public:
     WorkerPool(int threads, std::size_t max_queued);
     ~WorkerPool();
     WorkerPool(const WorkerPool&) = delete;
@@ -25,7 +25,7 @@ public:
     // Runs the jobs already queued, then joins the threads.
     void stop();
 
-private:
+  private:
     void run();
 
     std::mutex mutex_;

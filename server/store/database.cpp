@@ -37,6 +37,11 @@ const std::string& Row::text(std::size_t column) const {
     return *value;
 }
 
+std::optional<std::string> Row::optional_text(std::size_t column) const {
+    if (is_null(column)) return std::nullopt;
+    return text(column);
+}
+
 DatabaseStatistics Database::statistics() const {
     return {statements_.load(std::memory_order_relaxed),
             nanoseconds_.load(std::memory_order_relaxed)};
@@ -44,10 +49,9 @@ DatabaseStatistics Database::statistics() const {
 
 void Database::record_statement(std::chrono::steady_clock::duration spent) {
     statements_.fetch_add(1, std::memory_order_relaxed);
-    nanoseconds_.fetch_add(
-        static_cast<std::uint64_t>(
-            std::chrono::duration_cast<std::chrono::nanoseconds>(spent).count()),
-        std::memory_order_relaxed);
+    nanoseconds_.fetch_add(static_cast<std::uint64_t>(
+                               std::chrono::duration_cast<std::chrono::nanoseconds>(spent).count()),
+                           std::memory_order_relaxed);
 }
 
 std::unique_ptr<Database> open_database(const std::string& url, const DatabaseOptions& options) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -21,25 +22,27 @@ using SqlValue = std::variant<std::monostate, std::int64_t, std::string>;
 // Raised for every failure of the database itself (connection lost, constraint violated,
 // statement refused); the message names the statement and the database's own reason.
 class DatabaseError : public std::runtime_error {
-public:
+  public:
     enum class Kind { failure, unique_violation, busy };
     DatabaseError(Kind kind, const std::string& message)
         : std::runtime_error(message), kind_(kind) {}
     Kind kind() const { return kind_; }
 
-private:
+  private:
     Kind kind_;
 };
 
 class Row {
-public:
+  public:
     explicit Row(std::vector<SqlValue> values) : values_(std::move(values)) {}
     bool is_null(std::size_t column) const;
     std::int64_t integer(std::size_t column) const;
     const std::string& text(std::size_t column) const;
+    // The text, or nothing for NULL.
+    std::optional<std::string> optional_text(std::size_t column) const;
     std::size_t size() const { return values_.size(); }
 
-private:
+  private:
     const SqlValue& at(std::size_t column) const;
     std::vector<SqlValue> values_;
 };
@@ -52,7 +55,7 @@ using Rows = std::vector<Row>;
 // ending in "FOR UPDATE" locks the rows it reads until the transaction ends; on SQLite a write
 // transaction already holds the whole database, so the clause is dropped there.
 class Transaction {
-public:
+  public:
     virtual ~Transaction() = default;
     virtual Rows query(std::string_view sql, std::initializer_list<SqlValue> params = {}) = 0;
     // Runs a statement that returns no rows and answers how many rows it changed.
@@ -75,7 +78,7 @@ enum class Dialect { sqlite, postgresql };
 
 // A store: a pool of connections to one database.
 class Database {
-public:
+  public:
     virtual ~Database() = default;
     // A transaction for reading only; on SQLite it sees one consistent snapshot, on PostgreSQL
     // each statement sees the latest committed data.
@@ -88,7 +91,7 @@ public:
     // Called by implementations after each statement.
     void record_statement(std::chrono::steady_clock::duration spent);
 
-private:
+  private:
     std::atomic<std::uint64_t> statements_{0};
     std::atomic<std::uint64_t> nanoseconds_{0};
 };

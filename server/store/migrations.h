@@ -5,9 +5,9 @@
 
 namespace server {
 
-// Applies, in order and each once, the scripts of the database's dialect that it has not yet
-// applied. Several processes may start at once: only one applies a given version.
-// Refuses a database that holds a version this server does not know (it is newer than us).
+// Applies, in order and each once, the scripts the database has not yet applied. Several processes
+// may start at once: only one applies a given version. Refuses a database that holds a version this
+// server does not know (it is newer than us).
 void run_migrations(Database& db);
 
 // Same, with an explicit list of scripts (for tests of the runner itself).

@@ -1,5 +1,5 @@
-#include "server/store/statement_support.h"
 #include "server/store/postgres/postgres_database.h"
+#include "server/store/statement_support.h"
 
 #include <libpq-fe.h>
 
@@ -26,15 +26,15 @@ using Result = std::unique_ptr<PGresult, ResultDeleter>;
 
 // One libpq connection with the statements prepared on it, used by one thread at a time.
 class PostgresDatabase::Connection {
-public:
+  public:
     explicit Connection(const std::string& url) : conn_(PQconnectdb(url.c_str())) {
         if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
             std::string reason = conn_ ? PQerrorMessage(conn_) : "out of memory";
             PQfinish(conn_);
             conn_ = nullptr;
-            throw DatabaseError(DatabaseError::Kind::failure,
-                                "cannot connect to PostgreSQL at \"" + redact_database_url(url) +
-                                    "\": " + trim(reason));
+            throw DatabaseError(DatabaseError::Kind::failure, "cannot connect to PostgreSQL at \"" +
+                                                                  redact_database_url(url) +
+                                                                  "\": " + trim(reason));
         }
     }
 
@@ -81,9 +81,10 @@ public:
         return rows;
     }
 
-private:
+  private:
     static std::string trim(std::string text) {
-        while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+        while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+            text.pop_back();
         return text;
     }
 
@@ -106,7 +107,8 @@ private:
         auto kind = DatabaseError::Kind::failure;
         if (code == "23505") kind = DatabaseError::Kind::unique_violation;
         if (code == "40001" || code == "40P01") kind = DatabaseError::Kind::busy;
-        throw DatabaseError(kind, "PostgreSQL refused \"" + shorten_statement(sql) + "\": " + trim(reason));
+        throw DatabaseError(
+            kind, "PostgreSQL refused \"" + shorten_statement(sql) + "\": " + trim(reason));
     }
 
     static void read_rows(PGresult* result, std::string_view sql, Rows& rows) {
@@ -130,8 +132,8 @@ private:
                     if (error != std::errc{} || end != text + length) {
                         throw DatabaseError(DatabaseError::Kind::failure,
                                             "PostgreSQL answered \"" + std::string(text, length) +
-                                                "\" for an integer column of \"" + shorten_statement(sql) +
-                                                "\"");
+                                                "\" for an integer column of \"" +
+                                                shorten_statement(sql) + "\"");
                     }
                     values.emplace_back(number);
                 } else if (type == bool_oid) {
@@ -149,12 +151,10 @@ private:
 };
 
 class PostgresTransaction final : public Transaction {
-public:
+  public:
     PostgresTransaction(PostgresDatabase& owner, PostgresDatabase::Connection& connection,
                         bool explicit_transaction)
-        : owner_(owner),
-          connection_(connection),
-          open_(explicit_transaction) {
+        : owner_(owner), connection_(connection), open_(explicit_transaction) {
         if (open_) timed_statement(owner_, [&] { connection_.run("BEGIN"); });
     }
 
@@ -170,7 +170,8 @@ public:
     }
 
     Rows query(std::string_view sql, std::initializer_list<SqlValue> params) override {
-        return timed_statement(owner_, [&] { return connection_.execute(sql, params, true, nullptr); });
+        return timed_statement(owner_,
+                               [&] { return connection_.execute(sql, params, true, nullptr); });
     }
 
     std::int64_t execute(std::string_view sql, std::initializer_list<SqlValue> params) override {
@@ -197,7 +198,7 @@ public:
         open_ = false;
     }
 
-private:
+  private:
     PostgresDatabase& owner_;
     PostgresDatabase::Connection& connection_;
     bool open_;
@@ -242,8 +243,7 @@ std::unique_ptr<Transaction> PostgresDatabase::read() {
 std::unique_ptr<Transaction> PostgresDatabase::write() {
     Connection& connection = acquire();
     try {
-        return std::make_unique<PostgresTransaction>(
-            *this, connection, true);
+        return std::make_unique<PostgresTransaction>(*this, connection, true);
     } catch (...) {
         release(connection);
         throw;

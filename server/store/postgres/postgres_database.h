@@ -13,7 +13,7 @@ namespace server {
 // PostgreSQL through a pool of libpq connections. Any number of server processes may share the
 // database: write transactions serialise on the rows they lock, nothing is kept in memory.
 class PostgresDatabase final : public Database {
-public:
+  public:
     PostgresDatabase(const std::string& url, const DatabaseOptions& options);
     ~PostgresDatabase() override;
 
@@ -23,7 +23,7 @@ public:
 
     class Connection;
 
-private:
+  private:
     friend class PostgresTransaction;
     Connection& acquire();
     void release(Connection& connection);

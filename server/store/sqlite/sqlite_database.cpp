@@ -1,5 +1,5 @@
-#include "server/store/statement_support.h"
 #include "server/store/sqlite/sqlite_database.h"
+#include "server/store/statement_support.h"
 
 #include <sqlite3.h>
 
@@ -22,12 +22,14 @@ std::string_view without_row_lock(std::string_view sql) {
 DatabaseError::Kind kind_of(int code) {
     switch (code & 0xff) {
         case SQLITE_BUSY:
-        case SQLITE_LOCKED: return DatabaseError::Kind::busy;
+        case SQLITE_LOCKED:
+            return DatabaseError::Kind::busy;
         case SQLITE_CONSTRAINT:
             return (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY)
                        ? DatabaseError::Kind::unique_violation
                        : DatabaseError::Kind::failure;
-        default: return DatabaseError::Kind::failure;
+        default:
+            return DatabaseError::Kind::failure;
     }
 }
 
@@ -35,7 +37,7 @@ DatabaseError::Kind kind_of(int code) {
 
 // One sqlite3 handle with its prepared statements, used by one thread at a time.
 class SqliteDatabase::Connection {
-public:
+  public:
     Connection(const std::string& path, bool reader, const DatabaseOptions& options) {
         int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (reader ? 0 : SQLITE_OPEN_CREATE);
         int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
@@ -55,7 +57,8 @@ public:
     }
 
     ~Connection() {
-        for (auto& [text, statement] : statements_) sqlite3_finalize(statement.handle);
+        for (auto& [text, statement] : statements_)
+            sqlite3_finalize(statement.handle);
         sqlite3_close(db_);
     }
 
@@ -68,7 +71,8 @@ public:
         if (rc != SQLITE_OK) {
             std::string reason = error ? error : sqlite3_errstr(rc);
             sqlite3_free(error);
-            throw DatabaseError(kind_of(rc), "SQLite refused \"" + shorten_statement(script) + "\": " + reason);
+            throw DatabaseError(kind_of(rc),
+                                "SQLite refused \"" + shorten_statement(script) + "\": " + reason);
         }
     }
 
@@ -83,9 +87,9 @@ public:
             std::size_t number = prepared.parameter_numbers[index];
             if (number == 0 || number > params.size()) {
                 throw DatabaseError(DatabaseError::Kind::failure,
-                                    "statement \"" + shorten_statement(sql) + "\" wants parameter $" +
-                                        std::to_string(number) + " but got " +
-                                        std::to_string(params.size()));
+                                    "statement \"" + shorten_statement(sql) +
+                                        "\" wants parameter $" + std::to_string(number) +
+                                        " but got " + std::to_string(params.size()));
             }
             bind(stmt, static_cast<int>(index + 1), values[number - 1]);
         }
@@ -107,7 +111,7 @@ public:
 
     std::int64_t changes() const { return sqlite3_changes64(db_); }
 
-private:
+  private:
     struct Prepared {
         sqlite3_stmt* handle = nullptr;
         // For each SQLite parameter index (from 1), the $N it names.
@@ -151,8 +155,12 @@ private:
         values.reserve(static_cast<std::size_t>(columns));
         for (int column = 0; column < columns; ++column) {
             switch (sqlite3_column_type(stmt, column)) {
-                case SQLITE_INTEGER: values.emplace_back(sqlite3_column_int64(stmt, column)); break;
-                case SQLITE_NULL: values.emplace_back(std::monostate{}); break;
+                case SQLITE_INTEGER:
+                    values.emplace_back(sqlite3_column_int64(stmt, column));
+                    break;
+                case SQLITE_NULL:
+                    values.emplace_back(std::monostate{});
+                    break;
                 default: {
                     const auto* text =
                         reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
@@ -169,12 +177,11 @@ private:
 };
 
 class SqliteTransaction final : public Transaction {
-public:
+  public:
     SqliteTransaction(SqliteDatabase& owner, SqliteDatabase::Connection& connection, bool writer)
         : owner_(owner), connection_(connection), writer_(writer) {
-        timed_statement(owner_, [&] {
-            connection_.step(writer_ ? "BEGIN IMMEDIATE" : "BEGIN", {}, false);
-        });
+        timed_statement(
+            owner_, [&] { connection_.step(writer_ ? "BEGIN IMMEDIATE" : "BEGIN", {}, false); });
     }
 
     ~SqliteTransaction() override {
@@ -220,7 +227,7 @@ public:
         finished_ = true;
     }
 
-private:
+  private:
     SqliteDatabase& owner_;
     SqliteDatabase::Connection& connection_;
     bool writer_;
@@ -232,8 +239,9 @@ SqliteDatabase::SqliteDatabase(const std::string& path, const DatabaseOptions& o
         throw std::invalid_argument("SQLite database URL \"sqlite:\" names no file");
     }
     if (options.sqlite_synchronous != "normal" && options.sqlite_synchronous != "full") {
-        throw std::invalid_argument("SQLite synchronous mode must be \"normal\" or \"full\", got \"" +
-                                    options.sqlite_synchronous + "\"");
+        throw std::invalid_argument(
+            "SQLite synchronous mode must be \"normal\" or \"full\", got \"" +
+            options.sqlite_synchronous + "\"");
     }
     if (options.pool_size < 1) {
         throw std::invalid_argument("database pool size must be at least 1, got " +
@@ -250,7 +258,6 @@ SqliteDatabase::SqliteDatabase(const std::string& path, const DatabaseOptions& o
 
 SqliteDatabase::~SqliteDatabase() = default;
 
-
 std::unique_ptr<Transaction> SqliteDatabase::read() {
     std::unique_lock lock(readers_mutex_);
     reader_returned_.wait(lock, [&] { return !idle_readers_.empty(); });
@@ -258,8 +265,7 @@ std::unique_ptr<Transaction> SqliteDatabase::read() {
     idle_readers_.pop_back();
     lock.unlock();
     try {
-        return std::make_unique<SqliteTransaction>(
-            *this, *connection, false);
+        return std::make_unique<SqliteTransaction>(*this, *connection, false);
     } catch (...) {
         release_reader(connection);
         throw;
@@ -269,8 +275,7 @@ std::unique_ptr<Transaction> SqliteDatabase::read() {
 std::unique_ptr<Transaction> SqliteDatabase::write() {
     writer_mutex_.lock();
     try {
-        return std::make_unique<SqliteTransaction>(
-            *this, *writer_, true);
+        return std::make_unique<SqliteTransaction>(*this, *writer_, true);
     } catch (...) {
         writer_mutex_.unlock();
         throw;
@@ -285,6 +290,8 @@ void SqliteDatabase::release_reader(Connection* connection) {
     reader_returned_.notify_one();
 }
 
-void SqliteDatabase::release_writer() { writer_mutex_.unlock(); }
+void SqliteDatabase::release_writer() {
+    writer_mutex_.unlock();
+}
 
 }  // namespace server

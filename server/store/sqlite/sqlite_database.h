@@ -14,7 +14,7 @@ namespace server {
 // reader connections that read in parallel with it. Several processes may open the same file;
 // SQLite's file locks (with the busy timeout) keep their writes apart.
 class SqliteDatabase final : public Database {
-public:
+  public:
     SqliteDatabase(const std::string& path, const DatabaseOptions& options);
     ~SqliteDatabase() override;
 
@@ -24,7 +24,7 @@ public:
 
     class Connection;
 
-private:
+  private:
     friend class SqliteTransaction;
     void release_reader(Connection* connection);
     void release_writer();
