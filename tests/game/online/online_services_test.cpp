@@ -1,0 +1,167 @@
+// The game with no backend configured: it starts the embedded backend, signs in by device id,
+// reads its profile, and stops the backend when it quits; the account outlives a restart.
+
+#include "game/online/online_services.h"
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <fstream>
+
+#include "engine/scene/runtime.h"
+#include "game/online/embedded_server.h"
+#include "game/online/game_backend.h"
+#include "tests/game/online/loopback_http_server.h"
+
+namespace game {
+namespace {
+
+std::filesystem::path temporaryFolder() {
+    char pattern[] = "/tmp/prismfall-online-XXXXXX";
+    return ::mkdtemp(pattern);
+}
+
+class OnlineServicesTest : public ::testing::Test {
+  protected:
+    ~OnlineServicesTest() override { std::filesystem::remove_all(folder); }
+
+    OnlineSettings embeddedSettings() const {
+        OnlineSettings settings;
+        settings.dataFolder = folder / "prismfall";
+        return settings;
+    }
+
+    // Steps the runtime until `done`; every handler must run inside a frame.
+    void stepUntil(const std::function<bool()>& done) {
+        ASSERT_TRUE(testing::pumpUntil([&] { runtime.step(1.0 / 60.0); }, done));
+    }
+
+    std::filesystem::path folder = temporaryFolder();
+    engine::Runtime runtime{engine::RuntimeSettings{folder / "prefs.json"}};
+};
+
+struct Profile {
+    SignInResult signIn;
+    std::map<std::string, std::int32_t> currencies;
+    std::vector<Statistic> statistics;
+};
+
+// Signs in by device id and reads the profile the way the game's refresh does.
+Profile signInAndReadProfile(OnlineServices& services, engine::Runtime& runtime,
+                             const std::function<void(const std::function<bool()>&)>& stepUntil) {
+    Profile profile;
+    bool signedIn = false;
+    bool inventoryRead = false;
+    bool statisticsRead = false;
+    auto fail = [](const BackendError& e) { ADD_FAILURE() << e.report(); };
+    services.backend().loginWithDeviceId(
+        services.deviceId(),
+        [&](const SignInResult& result) {
+            EXPECT_TRUE(runtime.inFrame()) << "an answer arrived outside the main loop's frame";
+            profile.signIn = result;
+            signedIn = true;
+            services.backend().getInventory(
+                [&](const Inventory& inventory) {
+                    profile.currencies = inventory.virtualCurrency;
+                    inventoryRead = true;
+                },
+                fail);
+            services.backend().getPlayerStatistics(
+                [&](const std::vector<Statistic>& statistics) {
+                    profile.statistics = statistics;
+                    statisticsRead = true;
+                },
+                fail);
+        },
+        fail);
+    stepUntil([&] { return signedIn && inventoryRead && statisticsRead; });
+    return profile;
+}
+
+TEST_F(OnlineServicesTest, EmbeddedBackendStartsAnswersAndStopsWithTheGame) {
+    std::string url;
+    {
+        OnlineServices services(embeddedSettings());
+        services.attach(runtime);
+        ASSERT_TRUE(services.embedded());
+        url = services.backendUrl();
+        EXPECT_EQ(url.rfind("http://127.0.0.1:", 0), 0u) << url;
+        EXPECT_EQ(OnlineServices::current(), &services);
+
+        const Profile profile = signInAndReadProfile(
+            services, runtime, [&](const std::function<bool()>& done) { stepUntil(done); });
+        EXPECT_TRUE(profile.signIn.newlyCreated);
+        EXPECT_FALSE(profile.signIn.playerId.empty());
+        for (const char* code : {"CC", "MO", "EN", "SC"})
+            EXPECT_EQ(profile.currencies.at(code), 0);
+        EXPECT_TRUE(profile.statistics.empty());
+        EXPECT_TRUE(std::filesystem::exists(folder / "prismfall" / "backend.sqlite3"));
+    }
+    EXPECT_EQ(OnlineServices::current(), nullptr);
+
+    // Once the game has quit, nothing answers at the embedded backend's address.
+    HttpTransport transport;
+    GameBackend orphan(transport, url);
+    std::optional<BackendError> error;
+    orphan.loginWithDeviceId("anyone", {}, [&](const BackendError& e) { error = e; });
+    ASSERT_TRUE(testing::pumpUntil([&] { transport.pump(); }, [&] { return error.has_value(); }));
+    EXPECT_EQ(error->code, "network");
+}
+
+TEST_F(OnlineServicesTest, AccountAndBalancesOutliveARestart) {
+    SignInResult first;
+    {
+        OnlineServices services(embeddedSettings());
+        services.attach(runtime);
+        first = signInAndReadProfile(services, runtime, [&](const std::function<bool()>& done) {
+                    stepUntil(done);
+                }).signIn;
+        bool credited = false;
+        services.backend().executeFunction(
+            "AddMoney", {{"amount", 65}}, [&](const FunctionResult&) { credited = true; },
+            [](const BackendError& e) { ADD_FAILURE() << e.report(); });
+        stepUntil([&] { return credited; });
+    }
+    OnlineServices services(embeddedSettings());
+    services.attach(runtime);
+    const Profile again = signInAndReadProfile(
+        services, runtime, [&](const std::function<bool()>& done) { stepUntil(done); });
+    EXPECT_EQ(again.signIn.playerId, first.playerId);
+    EXPECT_FALSE(again.signIn.newlyCreated);
+    EXPECT_EQ(again.currencies.at("MO"), 65);
+}
+
+TEST_F(OnlineServicesTest, OneAtATimeAndDetachedServicesDeliverNothing) {
+    OnlineServices services(embeddedSettings());
+    EXPECT_THROW(OnlineServices{embeddedSettings()}, std::logic_error);
+
+    services.attach(runtime);
+    services.detach();
+    bool answered = false;
+    services.backend().loginWithDeviceId(services.deviceId(),
+                                         [&](const SignInResult&) { answered = true; }, {});
+    for (int frame = 0; frame < 30; ++frame) {
+        runtime.step(1.0 / 60.0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_FALSE(answered) << "a detached runtime still delivered answers";
+    services.attach(runtime);
+    stepUntil([&] { return answered; });
+}
+
+TEST_F(OnlineServicesTest, UnusableDataFolderStopsTheStartWithTheReason) {
+    std::ofstream(folder / "blocker") << "x";
+    OnlineSettings settings;
+    settings.dataFolder = folder / "blocker" / "prismfall";
+    try {
+        OnlineServices services(settings);
+        FAIL() << "started a backend under a plain file";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("backend.sqlite3"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(OnlineServices::current(), nullptr);
+}
+
+}  // namespace
+}  // namespace game
