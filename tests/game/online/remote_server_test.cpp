@@ -11,8 +11,8 @@
 #include <unistd.h>
 
 #include "engine/scene/runtime.h"
+#include "game/online/backend_connection.h"
 #include "game/online/game_backend.h"
-#include "game/online/online_services.h"
 #include "tests/game/online/loopback_http_server.h"
 
 extern char** environ;
@@ -93,23 +93,23 @@ TEST(RemoteServer, SignsInByDeviceIdAndReadsTheProfile) {
         OnlineSettings settings;
         settings.backendUrl = server.url();
         settings.dataFolder = folder / "game";
-        OnlineServices services(settings);
-        services.attach(runtime);
-        EXPECT_FALSE(services.embedded());
+        BackendConnection connection(settings);
+        connection.attach(runtime);
+        EXPECT_FALSE(connection.embedded());
         EXPECT_FALSE(std::filesystem::exists(folder / "game" / "backend.sqlite3"));
 
         auto fail = [](const BackendError& e) { ADD_FAILURE() << e.report(); };
         std::optional<SignInResult> signedIn;
         std::optional<Inventory> inventory;
         std::optional<AccountInfo> account;
-        services.backend().loginWithDeviceId(
-            services.deviceId(),
+        connection.backend().loginWithDeviceId(
+            connection.deviceId(),
             [&](const SignInResult& result) {
                 signedIn = result;
-                services.backend().getInventory([&](const Inventory& read) { inventory = read; },
-                                                fail);
-                services.backend().getAccountInfo([&](const AccountInfo& read) { account = read; },
+                connection.backend().getInventory([&](const Inventory& read) { inventory = read; },
                                                   fail);
+                connection.backend().getAccountInfo(
+                    [&](const AccountInfo& read) { account = read; }, fail);
             },
             fail);
         ASSERT_TRUE(testing::pumpUntil([&] { runtime.step(1.0 / 60.0); },

@@ -1,7 +1,7 @@
 // The game with no backend configured: it starts the embedded backend, signs in by device id,
 // reads its profile, and stops the backend when it quits; the account outlives a restart.
 
-#include "game/online/online_services.h"
+#include "game/online/backend_connection.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "engine/scene/runtime.h"
 #include "game/online/embedded_server.h"
 #include "game/online/game_backend.h"
+#include "game/online/online_services.h"
 #include "tests/game/online/loopback_http_server.h"
 
 namespace game {
@@ -22,9 +23,9 @@ std::filesystem::path temporaryFolder() {
     return ::mkdtemp(pattern);
 }
 
-class OnlineServicesTest : public ::testing::Test {
+class BackendConnectionTest : public ::testing::Test {
   protected:
-    ~OnlineServicesTest() override { std::filesystem::remove_all(folder); }
+    ~BackendConnectionTest() override { std::filesystem::remove_all(folder); }
 
     OnlineSettings embeddedSettings() const {
         OnlineSettings settings;
@@ -48,26 +49,26 @@ struct Profile {
 };
 
 // Signs in by device id and reads the profile the way the game's refresh does.
-Profile signInAndReadProfile(OnlineServices& services, engine::Runtime& runtime,
+Profile signInAndReadProfile(BackendConnection& connection, engine::Runtime& runtime,
                              const std::function<void(const std::function<bool()>&)>& stepUntil) {
     Profile profile;
     bool signedIn = false;
     bool inventoryRead = false;
     bool statisticsRead = false;
     auto fail = [](const BackendError& e) { ADD_FAILURE() << e.report(); };
-    services.backend().loginWithDeviceId(
-        services.deviceId(),
+    connection.backend().loginWithDeviceId(
+        connection.deviceId(),
         [&](const SignInResult& result) {
             EXPECT_TRUE(runtime.inFrame()) << "an answer arrived outside the main loop's frame";
             profile.signIn = result;
             signedIn = true;
-            services.backend().getInventory(
+            connection.backend().getInventory(
                 [&](const Inventory& inventory) {
                     profile.currencies = inventory.virtualCurrency;
                     inventoryRead = true;
                 },
                 fail);
-            services.backend().getPlayerStatistics(
+            connection.backend().getPlayerStatistics(
                 [&](const std::vector<Statistic>& statistics) {
                     profile.statistics = statistics;
                     statisticsRead = true;
@@ -79,18 +80,22 @@ Profile signInAndReadProfile(OnlineServices& services, engine::Runtime& runtime,
     return profile;
 }
 
-TEST_F(OnlineServicesTest, EmbeddedBackendStartsAnswersAndStopsWithTheGame) {
+TEST_F(BackendConnectionTest, EmbeddedBackendStartsAnswersAndStopsWithTheGame) {
     std::string url;
     {
-        OnlineServices services(embeddedSettings());
-        services.attach(runtime);
-        ASSERT_TRUE(services.embedded());
-        url = services.backendUrl();
+        BackendConnection connection(embeddedSettings());
+        connection.attach(runtime);
+        ASSERT_TRUE(connection.embedded());
+        url = connection.backendUrl();
         EXPECT_EQ(url.rfind("http://127.0.0.1:", 0), 0u) << url;
-        EXPECT_EQ(OnlineServices::current(), &services);
+        // The game's online records reach the connection through the service locator.
+        EXPECT_EQ(onlineServices().backend, &connection.backend());
+        EXPECT_EQ(onlineServices().facebook, &connection.facebook());
+        EXPECT_EQ(onlineServices().deviceId, connection.deviceId());
+        EXPECT_EQ(onlineServices().titleId, "prismfall");
 
         const Profile profile = signInAndReadProfile(
-            services, runtime, [&](const std::function<bool()>& done) { stepUntil(done); });
+            connection, runtime, [&](const std::function<bool()>& done) { stepUntil(done); });
         EXPECT_TRUE(profile.signIn.newlyCreated);
         EXPECT_FALSE(profile.signIn.playerId.empty());
         for (const char* code : {"CC", "MO", "EN", "SC"})
@@ -98,7 +103,7 @@ TEST_F(OnlineServicesTest, EmbeddedBackendStartsAnswersAndStopsWithTheGame) {
         EXPECT_TRUE(profile.statistics.empty());
         EXPECT_TRUE(std::filesystem::exists(folder / "prismfall" / "backend.sqlite3"));
     }
-    EXPECT_EQ(OnlineServices::current(), nullptr);
+    EXPECT_EQ(onlineServices().backend, nullptr);
 
     // Once the game has quit, nothing answers at the embedded backend's address.
     HttpTransport transport;
@@ -109,58 +114,59 @@ TEST_F(OnlineServicesTest, EmbeddedBackendStartsAnswersAndStopsWithTheGame) {
     EXPECT_EQ(error->code, "network");
 }
 
-TEST_F(OnlineServicesTest, AccountAndBalancesOutliveARestart) {
+TEST_F(BackendConnectionTest, AccountAndBalancesOutliveARestart) {
     SignInResult first;
     {
-        OnlineServices services(embeddedSettings());
-        services.attach(runtime);
-        first = signInAndReadProfile(services, runtime, [&](const std::function<bool()>& done) {
+        BackendConnection connection(embeddedSettings());
+        connection.attach(runtime);
+        first = signInAndReadProfile(connection, runtime, [&](const std::function<bool()>& done) {
                     stepUntil(done);
                 }).signIn;
         bool credited = false;
-        services.backend().executeFunction(
+        connection.backend().executeFunction(
             "AddMoney", {{"amount", 65}}, [&](const FunctionResult&) { credited = true; },
             [](const BackendError& e) { ADD_FAILURE() << e.report(); });
         stepUntil([&] { return credited; });
     }
-    OnlineServices services(embeddedSettings());
-    services.attach(runtime);
+    BackendConnection connection(embeddedSettings());
+    connection.attach(runtime);
     const Profile again = signInAndReadProfile(
-        services, runtime, [&](const std::function<bool()>& done) { stepUntil(done); });
+        connection, runtime, [&](const std::function<bool()>& done) { stepUntil(done); });
     EXPECT_EQ(again.signIn.playerId, first.playerId);
     EXPECT_FALSE(again.signIn.newlyCreated);
     EXPECT_EQ(again.currencies.at("MO"), 65);
 }
 
-TEST_F(OnlineServicesTest, OneAtATimeAndDetachedServicesDeliverNothing) {
-    OnlineServices services(embeddedSettings());
-    EXPECT_THROW(OnlineServices{embeddedSettings()}, std::logic_error);
+TEST_F(BackendConnectionTest, OneAtATimeAndDetachedServicesDeliverNothing) {
+    BackendConnection connection(embeddedSettings());
+    EXPECT_THROW(BackendConnection{embeddedSettings()}, std::logic_error);
 
-    services.attach(runtime);
-    services.detach();
+    connection.attach(runtime);
+    connection.detach();
     bool answered = false;
-    services.backend().loginWithDeviceId(services.deviceId(),
-                                         [&](const SignInResult&) { answered = true; }, {});
+    connection.backend().loginWithDeviceId(connection.deviceId(),
+                                           [&](const SignInResult&) { answered = true; }, {});
     for (int frame = 0; frame < 30; ++frame) {
         runtime.step(1.0 / 60.0);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_FALSE(answered) << "a detached runtime still delivered answers";
-    services.attach(runtime);
+    connection.attach(runtime);
     stepUntil([&] { return answered; });
 }
 
-TEST_F(OnlineServicesTest, UnusableDataFolderStopsTheStartWithTheReason) {
+TEST_F(BackendConnectionTest, UnusableDataFolderStopsTheStartWithTheReason) {
     std::ofstream(folder / "blocker") << "x";
     OnlineSettings settings;
     settings.dataFolder = folder / "blocker" / "prismfall";
     try {
-        OnlineServices services(settings);
+        BackendConnection connection(settings);
         FAIL() << "started a backend under a plain file";
     } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find("backend.sqlite3"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find(settings.dataFolder.string()), std::string::npos)
+            << e.what();
     }
-    EXPECT_EQ(OnlineServices::current(), nullptr);
+    EXPECT_EQ(onlineServices().backend, nullptr);
 }
 
 }  // namespace
