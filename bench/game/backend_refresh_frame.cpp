@@ -1,66 +1,63 @@
 // The main loop's cost of the backend client under the profile refresh: three reads (inventory,
-// statistics, inventory) once a second of game time, at 60 frames a second. Frames are paced by
-// a short sleep standing in for the rest of the frame, so answers arrive between frames as they
+// statistics, inventory) once a second of game time, at 60 frames a second, against the
+// embedded backend holding a player with a full protocol collection. Frames are paced by a
+// short sleep standing in for the rest of the frame, so answers arrive between frames as they
 // do in the game. Prints the client's time per frame (mean, 99th percentile, worst) and per
 // request; the target is a mean of at most 20 us per frame.
+
+#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <numeric>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "game/online/embedded_server.h"
 #include "game/online/game_backend.h"
 #include "game/online/http_transport.h"
-#include "tests/game/online/loopback_http_server.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// An inventory as a player with a full protocol collection would have it.
-std::string inventoryAnswer() {
-    std::string items;
-    for (int i = 0; i < 24; ++i) {
-        if (i > 0) items += ",";
-        items += R"({"instance_id":"9A0B1C2D3E4F50)" + std::to_string(10 + i) +
-                 R"(","custom_data":{"itemName":"Protocol )" + std::to_string(i) +
-                 R"(","itemLevel":"3","itemData":"007200010101","isEquipped":"0"}})";
+constexpr int framesPerSecond = 60;
+constexpr int seconds = 30;
+constexpr int protocols = 24;
+
+template <class Done>
+void pumpUntil(game::HttpTransport& transport, Done done) {
+    while (!done()) {
+        transport.pump();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
-    return R"({"items":[)" + items +
-           R"(],"currencies":{"CC":30,"EN":12,"GO":0,"MO":1250,"SC":44}})";
 }
 
-}  // namespace
-
-int main() {
-    const std::string inventory = inventoryAnswer();
-    const std::string statistics =
-        R"({"statistics":{"HighestDifficulty":14,"MaxHealth":3,"DamagePerBullet":2,"Armor":1,)"
-        R"("DOTArmor":1,"HightScore":990,"Level":7,"Money":300}})";
-    game::testing::LoopbackHttpServer server(
-        [&](const httplib::Request& request, httplib::Response& response) {
-            if (request.path == "/v1/auth/device")
-                response.set_content(
-                    R"({"session_token":"bench","player_id":"BENCH","newly_created":false})",
-                    "application/json");
-            else
-                response.set_content(request.path == "/v1/stats" ? statistics : inventory,
-                                     "application/json");
-        });
-
-    game::HttpTransport transport;
-    game::GameBackend backend(transport, server.url());
+// Signs in and fills the account as a player well into the game would have it.
+void preparePlayer(game::HttpTransport& transport, game::GameBackend& backend) {
     bool signedIn = false;
     backend.loginWithDeviceId("bench-device", [&](const game::SignInResult&) { signedIn = true; },
                               {});
-    while (!signedIn)
-        transport.pump();
+    pumpUntil(transport, [&] { return signedIn; });
+    int granted = 0;
+    for (int i = 0; i < protocols; ++i)
+        backend.executeFunction("grantItem",
+                                {{"itemName", "Protocol " + std::to_string(i)},
+                                 {"itemLevel", 3},
+                                 {"itemData", "007200010101"},
+                                 {"isEquipped", 0}},
+                                [&](const game::FunctionResult&) { ++granted; }, {});
+    backend.executeFunction("AddMoney", {{"amount", 1250}},
+                            [&](const game::FunctionResult&) { ++granted; }, {});
+    backend.executeFunction("UpdateHighestDifficulty", {{"HighestDifficulty", 14}},
+                            [&](const game::FunctionResult&) { ++granted; }, {});
+    pumpUntil(transport, [&] { return granted == protocols + 2; });
+}
 
-    constexpr int framesPerSecond = 60;
-    constexpr int seconds = 30;
+int measure(game::HttpTransport& transport, game::GameBackend& backend) {
     constexpr int frames = framesPerSecond * seconds;
     std::vector<double> frameMicros;
     frameMicros.reserve(frames);
@@ -89,8 +86,7 @@ int main() {
             std::chrono::duration<double, std::micro>(Clock::now() - start).count());
         std::this_thread::sleep_for(std::chrono::microseconds(1000));
     }
-    while (transport.pending() > 0)
-        transport.pump();
+    pumpUntil(transport, [&] { return transport.pending() == 0; });
 
     const double total = std::accumulate(frameMicros.begin(), frameMicros.end(), 0.0);
     std::vector<double> sorted = frameMicros;
@@ -98,10 +94,27 @@ int main() {
     const int requests = 3 * seconds;
     std::printf("backend client, profile refresh of 3 requests per second at %d frames/s\n",
                 framesPerSecond);
-    std::printf("  frames %d, requests %d, answers %d, errors %d (kept %zu values)\n", frames,
+    std::printf("  frames %d, requests %d, answers %d, errors %d (%zu values read)\n", frames,
                 requests, answers, errors, kept);
     std::printf("  main-loop time per frame: mean %.2f us, p99 %.2f us, worst %.2f us\n",
                 total / frames, sorted[frames * 99 / 100], sorted.back());
     std::printf("  main-loop time per request (send + deliver): %.2f us\n", total / requests);
     return errors == 0 && answers == requests ? 0 : 1;
+}
+
+}  // namespace
+
+int main() {
+    char pattern[] = "/tmp/prismfall-bench-XXXXXX";
+    const std::filesystem::path folder = ::mkdtemp(pattern);
+    int status = 0;
+    {
+        game::EmbeddedServer server(game::EmbeddedServer::databaseIn(folder), "prismfall");
+        game::HttpTransport transport;
+        game::GameBackend backend(transport, server.url());
+        preparePlayer(transport, backend);
+        status = measure(transport, backend);
+    }
+    std::filesystem::remove_all(folder);
+    return status;
 }
