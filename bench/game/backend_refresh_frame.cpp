@@ -74,16 +74,24 @@ int measure(game::HttpTransport& transport, game::GameBackend& backend) {
     };
     auto onError = [&](const game::BackendError&) { ++errors; };
 
+    double sendMicros = 0;
+    double deliverMicros = 0;
+    auto micros = [](Clock::duration d) {
+        return std::chrono::duration<double, std::micro>(d).count();
+    };
     for (int frame = 0; frame < frames; ++frame) {
         const Clock::time_point start = Clock::now();
         transport.pump();
+        const Clock::time_point delivered = Clock::now();
         if (frame % framesPerSecond == 0) {
             backend.getInventory(onInventory, onError);
             backend.getPlayerStatistics(onStatistics, onError);
             backend.getInventory(onInventory, onError);
         }
-        frameMicros.push_back(
-            std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+        const Clock::time_point end = Clock::now();
+        deliverMicros += micros(delivered - start);
+        sendMicros += micros(end - delivered);
+        frameMicros.push_back(micros(end - start));
         std::this_thread::sleep_for(std::chrono::microseconds(1000));
     }
     pumpUntil(transport, [&] { return transport.pending() == 0; });
@@ -98,7 +106,8 @@ int measure(game::HttpTransport& transport, game::GameBackend& backend) {
                 requests, answers, errors, kept);
     std::printf("  main-loop time per frame: mean %.2f us, p99 %.2f us, worst %.2f us\n",
                 total / frames, sorted[frames * 99 / 100], sorted.back());
-    std::printf("  main-loop time per request (send + deliver): %.2f us\n", total / requests);
+    std::printf("  main-loop time per request: send %.2f us + deliver %.2f us\n",
+                sendMicros / requests, deliverMicros / requests);
     return errors == 0 && answers == requests ? 0 : 1;
 }
 
