@@ -14,6 +14,7 @@ std::string ApiResult::code() const {
 
 ApiClient::ApiClient(int port) : client_("127.0.0.1", port) {
     client_.set_keep_alive(true);
+    client_.set_tcp_nodelay(true);
     client_.set_read_timeout(30, 0);
 }
 

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "support/test_server.h"
+
+namespace server::testing {
+namespace {
+
+using nlohmann::json;
+
+class ProfileTest : public StoreTest {};
+
+TEST_P(ProfileTest, ANewPlayerHasNoStatisticsNoDataAndZeroBalances) {
+    const std::string token = server->device_session("fresh");
+    auto client = server->client();
+    EXPECT_EQ(client.get("/v1/stats", token).body, (json{{"statistics", json::object()}}));
+    EXPECT_EQ(client.get("/v1/user-data", token).body,
+              (json{{"data", json::object()}, {"data_version", 0}}));
+    EXPECT_EQ(client.get("/v1/inventory", token).body,
+              (json{{"items", json::array()},
+                    {"currencies", {{"CC", 0}, {"MO", 0}, {"EN", 0}, {"SC", 0}, {"GO", 0}}}}));
+}
+
+TEST_P(ProfileTest, StatisticsAreWrittenOneAtATimeAndReadTogether) {
+    const std::string token = server->device_session("stats");
+    auto client = server->client();
+    auto written = client.put("/v1/stats/HightScore", {{"value", 120}}, token);
+    ASSERT_EQ(written.status, 200) << written.body;
+    EXPECT_EQ(written.body, (json{{"name", "HightScore"}, {"value", 120}}));
+    client.put("/v1/stats/Level", {{"value", -4}}, token);
+    client.put("/v1/stats/HightScore", {{"value", 2147483647}}, token);
+    EXPECT_EQ(client.get("/v1/stats", token).body["statistics"],
+              (json{{"HightScore", 2147483647}, {"Level", -4}}));
+
+    struct Bad {
+        std::string path;
+        json body;
+        std::string field;
+    };
+    const std::vector<Bad> refused = {
+        {"/v1/stats/HightScore", {{"value", 2147483648LL}}, "value"},
+        {"/v1/stats/HightScore", {{"value", "12"}}, "value"},
+        {"/v1/stats/HightScore", {{"value", 1.5}}, "value"},
+        {"/v1/stats/HightScore", json::object(), "value"},
+        {"/v1/stats/bad%20name", {{"value", 1}}, "name"},
+    };
+    for (const auto& bad : refused) {
+        auto answer = client.put(bad.path, bad.body, token);
+        EXPECT_EQ(answer.status, 400) << bad.path << " " << bad.body;
+        EXPECT_TRUE(answer.body["error"]["details"].contains(bad.field)) << answer.body;
+    }
+    EXPECT_EQ(client.get("/v1/stats", token).body["statistics"]["HightScore"], 2147483647);
+}
+
+TEST_P(ProfileTest, UserDataWritesSetAndRemoveKeysAndCountVersions) {
+    const std::string token = server->device_session("data");
+    auto client = server->client();
+    auto first =
+        client.put("/v1/user-data", {{"data", {{"skins", "1001"}, {"note", "hi"}}}}, token);
+    ASSERT_EQ(first.status, 200) << first.body;
+    EXPECT_EQ(first.body, (json{{"data_version", 1}}));
+    auto second =
+        client.put("/v1/user-data", {{"data", {{"skins", "1111"}, {"note", nullptr}}}}, token);
+    EXPECT_EQ(second.body, (json{{"data_version", 2}}));
+    EXPECT_EQ(client.get("/v1/user-data", token).body,
+              (json{{"data", {{"skins", "1111"}}}, {"data_version", 2}}));
+
+    // Another player's data is separate.
+    const std::string other = server->device_session("data-other");
+    EXPECT_EQ(client.get("/v1/user-data", other).body["data"], json::object());
+
+    json too_many = json::object();
+    for (int i = 0; i < 51; ++i)
+        too_many["k" + std::to_string(i)] = "v";
+    const std::vector<json> refused = {
+        json::object(),
+        {{"data", "skins"}},
+        {{"data", {{"skins", 1001}}}},
+        {{"data", {{"skins", std::string(10'001, '1')}}}},
+        {{"data", {{std::string(65, 'k'), "v"}}}},
+        {{"data", too_many}},
+    };
+    for (const auto& body : refused) {
+        auto answer = client.put("/v1/user-data", body, token);
+        EXPECT_EQ(answer.status, 400) << body.dump().substr(0, 80);
+        EXPECT_EQ(answer.code(), "invalid_request");
+    }
+    EXPECT_EQ(client.get("/v1/user-data", token).body["data_version"], 2);
+}
+
+PRISMFALL_ON_EVERY_STORE(ProfileTest);
+
+}  // namespace
+}  // namespace server::testing

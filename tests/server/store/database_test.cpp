@@ -1,0 +1,181 @@
+#include "server/store/database.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "server/store/migrations.h"
+#include "support/test_database.h"
+#include "support/test_server.h"
+
+namespace server::testing {
+namespace {
+
+class DatabaseTest : public ::testing::TestWithParam<std::string> {
+  protected:
+    void SetUp() override {
+        std::string reason;
+        if (TestDatabase::unavailable(GetParam(), reason)) GTEST_SKIP() << reason;
+        database = std::make_unique<TestDatabase>(GetParam());
+        db = open_database(database->url(), DatabaseOptions{});
+    }
+
+    void add_player(const std::string& id) {
+        with_write(*db, [&](Transaction& tx) {
+            tx.execute("INSERT INTO players (id, created_at) VALUES ($1, $2)",
+                       {id, std::int64_t{1}});
+        });
+    }
+
+    std::unique_ptr<TestDatabase> database;
+    std::unique_ptr<Database> db;
+};
+
+TEST_P(DatabaseTest, BindsParametersByNumberAndReadsTypedColumns) {
+    add_player("P1");
+    auto rows = with_read(*db, [](Transaction& tx) {
+        return tx.query(
+            "SELECT id, created_at, username, $2 FROM players WHERE id = $1 AND created_at = $3",
+            {std::string("P1"), std::string("second"), std::int64_t{1}});
+    });
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].text(0), "P1");
+    EXPECT_EQ(rows[0].integer(1), 1);
+    EXPECT_TRUE(rows[0].is_null(2));
+    EXPECT_EQ(rows[0].optional_text(2), std::nullopt);
+    EXPECT_EQ(rows[0].text(3), "second");
+    EXPECT_THROW(rows[0].integer(0), DatabaseError);
+    EXPECT_THROW(rows[0].text(1), DatabaseError);
+    EXPECT_THROW(rows[0].text(9), DatabaseError);
+}
+
+TEST_P(DatabaseTest, TextWithQuotesIsStoredAsGiven) {
+    const std::string sneaky = "Robert'); DROP TABLE players;--";
+    add_player(sneaky);
+    auto rows = with_read(*db, [&](Transaction& tx) {
+        return tx.query("SELECT id FROM players WHERE id = $1", {sneaky});
+    });
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].text(0), sneaky);
+}
+
+TEST_P(DatabaseTest, UncommittedWorkIsRolledBackAndSavepointsUndoPart) {
+    {
+        auto tx = db->write();
+        tx->execute("INSERT INTO players (id, created_at) VALUES ($1, 1)", {std::string("gone")});
+    }
+    with_write(*db, [](Transaction& tx) {
+        tx.execute("INSERT INTO players (id, created_at) VALUES ($1, 1)", {std::string("kept")});
+        tx.savepoint("part");
+        tx.execute("INSERT INTO players (id, created_at) VALUES ($1, 1)", {std::string("undone")});
+        tx.rollback_to("part");
+    });
+    auto rows = with_read(
+        *db, [](Transaction& tx) { return tx.query("SELECT id FROM players ORDER BY id"); });
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].text(0), "kept");
+}
+
+TEST_P(DatabaseTest, DuplicateKeysAreReportedAsUniqueViolations) {
+    add_player("twice");
+    try {
+        add_player("twice");
+        FAIL() << "the second insert was accepted";
+    } catch (const DatabaseError& error) {
+        EXPECT_EQ(error.kind(), DatabaseError::Kind::unique_violation) << error.what();
+    }
+    // The connection is still usable afterwards.
+    add_player("after");
+}
+
+TEST_P(DatabaseTest, RowLocksSerialiseReadModifyWriteAcrossThreads) {
+    add_player("hot");
+    with_write(*db, [](Transaction& tx) {
+        tx.execute("INSERT INTO balances (player_id, code, amount) VALUES ('hot', 'MO', 0)");
+    });
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < 25; ++i) {
+                with_write(*db, [](Transaction& tx) {
+                    tx.query("SELECT id FROM players WHERE id = 'hot' FOR UPDATE");
+                    auto amount = tx.query(
+                        "SELECT amount FROM balances WHERE player_id = 'hot' AND code = 'MO'");
+                    tx.execute(
+                        "UPDATE balances SET amount = $1 WHERE player_id = 'hot' AND code = 'MO'",
+                        {amount[0].integer(0) + 1});
+                });
+            }
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    auto rows = with_read(*db, [](Transaction& tx) {
+        return tx.query("SELECT amount FROM balances WHERE player_id = 'hot'");
+    });
+    EXPECT_EQ(rows[0].integer(0), 200);
+}
+
+TEST_P(DatabaseTest, MigrationsApplyOnceAndRefuseANewerDatabase) {
+    // Opening again finds everything applied.
+    auto again = open_database(database->url(), DatabaseOptions{});
+    auto versions = with_read(*again, [](Transaction& tx) {
+        return tx.query("SELECT version FROM schema_migrations ORDER BY version");
+    });
+    ASSERT_EQ(versions.size(), 1u);
+    EXPECT_EQ(versions[0].integer(0), 1);
+
+    std::vector<MigrationScript> newer = migration_scripts();
+    newer.push_back({"0002_extra.sql", "CREATE TABLE extra (id BIGINT)"});
+    run_migrations(*db, newer);
+    run_migrations(*db, newer);
+    EXPECT_NO_THROW(
+        with_read(*db, [](Transaction& tx) { return tx.query("SELECT id FROM extra"); }));
+
+    try {
+        run_migrations(*again, migration_scripts());
+        FAIL() << "an older server accepted a newer database";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("schema version 2"), std::string::npos)
+            << error.what();
+    }
+}
+
+TEST_P(DatabaseTest, CountsStatementsAndTheirTime) {
+    const auto before = db->statistics();
+    add_player("counted");
+    const auto after = db->statistics();
+    EXPECT_GE(after.statements, before.statements + 2);
+    EXPECT_GT(after.nanoseconds, before.nanoseconds);
+}
+
+PRISMFALL_ON_EVERY_STORE(DatabaseTest);
+
+TEST(OpenDatabase, RefusesUnknownUrlsWithoutShowingPasswords) {
+    try {
+        open_database("mysql://user:hunter2@host/db", DatabaseOptions{});
+        FAIL();
+    } catch (const std::invalid_argument& error) {
+        const std::string message = error.what();
+        EXPECT_NE(message.find("sqlite:"), std::string::npos);
+        EXPECT_EQ(message.find("hunter2"), std::string::npos) << message;
+    }
+    EXPECT_THROW(open_database("sqlite:", DatabaseOptions{}), std::invalid_argument);
+    EXPECT_EQ(redact_database_url("postgresql://u:secret@h:5/d"), "postgresql://u:***@h:5/d");
+    EXPECT_EQ(redact_database_url("postgresql://u@h/d"), "postgresql://u@h/d");
+}
+
+TEST(OpenDatabase, AnUnreachablePostgresqlIsNamedWithoutItsPassword) {
+    try {
+        open_database("postgresql://u:hunter2@127.0.0.1:1/nothing?connect_timeout=2",
+                      DatabaseOptions{});
+        FAIL();
+    } catch (const DatabaseError& error) {
+        const std::string message = error.what();
+        EXPECT_NE(message.find("cannot connect to PostgreSQL"), std::string::npos) << message;
+        EXPECT_EQ(message.find("hunter2"), std::string::npos) << message;
+    }
+}
+
+}  // namespace
+}  // namespace server::testing
