@@ -1,0 +1,19 @@
+#include "app/render/camera_view.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace app {
+
+CameraView makeCameraView(glm::vec3 position, glm::quat rotation, float verticalFovDegrees,
+                          float aspect, float nearPlane, float farPlane) {
+    CameraView view;
+    glm::mat4 placement = glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(rotation);
+    view.view = glm::inverse(placement);
+    view.projection =
+        glm::perspectiveLH_NO(glm::radians(verticalFovDegrees), aspect, nearPlane, farPlane);
+    view.position = position;
+    view.forward = rotation * glm::vec3(0.0f, 0.0f, 1.0f);
+    return view;
+}
+
+}  // namespace app

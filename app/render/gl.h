@@ -1,0 +1,14 @@
+#pragma once
+
+// OpenGL 3.3 core entry points. Mesa's libOpenGL exports them directly, so no loader is needed.
+#define GL_GLEXT_PROTOTYPES 1
+#include <SDL_opengl.h>
+
+#include <string>
+
+namespace app {
+
+// Throws std::runtime_error naming `what` when the GL error flag is set; drains queued errors.
+void checkGl(const std::string& what);
+
+}  // namespace app

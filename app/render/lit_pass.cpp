@@ -1,0 +1,111 @@
+#include "app/render/lit_pass.h"
+
+#include <glm/geometric.hpp>
+
+namespace app {
+namespace {
+
+constexpr std::string_view kVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in mat4 aModel;
+layout(location = 6) in vec4 aColour;
+layout(location = 7) in vec4 aEmissive;
+uniform mat4 uViewProjection;
+uniform mat4 uLightMatrix;
+out vec3 vNormal;
+out vec3 vColour;
+out vec3 vEmissive;
+out vec4 vLightClip;
+out vec3 vWorld;
+void main() {
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    // For rotation times scale, the inverse transpose is the model matrix with each column
+    // divided by its squared length.
+    mat3 m = mat3(aModel);
+    vec3 inverseSquares = 1.0 / max(vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])),
+                                    vec3(1e-8));
+    vNormal = m * (aNormal * inverseSquares);
+    vColour = aColour.rgb;
+    vEmissive = aEmissive.rgb;
+    vLightClip = uLightMatrix * world;
+    vWorld = world.xyz;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr std::string_view kFragment = R"(
+in vec3 vNormal;
+in vec3 vColour;
+in vec3 vEmissive;
+in vec4 vLightClip;
+in vec3 vWorld;
+out vec4 fragColour;
+uniform vec3 uToLight;
+uniform vec3 uLightColour;
+uniform vec3 uAmbient;
+uniform int uShadows;
+uniform sampler2DShadow uShadowMap;
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColour;
+uniform float uFogDensity;
+
+float lightVisibility(float facing) {
+    if (uShadows == 0) return 1.0;
+    vec3 p = vLightClip.xyz / vLightClip.w * 0.5 + 0.5;
+    if (p.z >= 1.0) return 1.0;
+    float bias = mix(0.0025, 0.0006, facing);
+    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
+    float lit = texture(uShadowMap, vec3(p.xy + texel * vec2(-0.5, -0.5), p.z - bias))
+              + texture(uShadowMap, vec3(p.xy + texel * vec2( 0.5, -0.5), p.z - bias))
+              + texture(uShadowMap, vec3(p.xy + texel * vec2(-0.5,  0.5), p.z - bias))
+              + texture(uShadowMap, vec3(p.xy + texel * vec2( 0.5,  0.5), p.z - bias));
+    return lit * 0.25;
+}
+
+void main() {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    float facing = max(dot(n, uToLight), 0.0);
+    vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
+    vec3 colour = vColour * (ambient + uLightColour * facing * lightVisibility(facing)) + vEmissive;
+    float fog = 1.0 - exp(-uFogDensity * distance(vWorld, uCameraPosition));
+    fragColour = vec4(mix(colour, uFogColour, fog), 1.0);
+}
+)";
+
+}  // namespace
+
+LitPass::LitPass() : program_("lit meshes", kVertex, kFragment) {}
+
+void LitPass::draw(const MeshSet& meshes, const RenderList& list, GLuint shadowTexture,
+                   const glm::mat4& lightMatrix) const {
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // The world is left-handed (x right, y up, z forward): outward faces wind clockwise.
+    glFrontFace(GL_CW);
+
+    program_.use();
+    program_.set("uViewProjection", list.camera.projection * list.camera.view);
+    program_.set("uLightMatrix", lightMatrix);
+    glm::vec3 toLight = -list.light.direction;
+    program_.set("uToLight",
+                 glm::length(toLight) > 1e-6f ? glm::normalize(toLight) : glm::vec3(0, 1, 0));
+    program_.set("uLightColour", list.light.colour * list.light.intensity);
+    program_.set("uAmbient", list.light.ambient);
+    program_.set("uShadows", shadowTexture != 0 ? 1 : 0);
+    program_.set("uShadowMap", 0);
+    program_.set("uCameraPosition", list.camera.position);
+    program_.set("uFogColour", list.clearColour);
+    program_.set("uFogDensity", fogDensity);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture);
+    meshes.draw();
+    glDisable(GL_CULL_FACE);
+}
+
+}  // namespace app

@@ -1,0 +1,141 @@
+#include "app/render/mesh_geometry.h"
+
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <numbers>
+
+namespace app {
+namespace {
+
+constexpr int kSegments = 16;  // around the y axis
+constexpr int kRings = 12;     // pole to pole on spheres, split across the capsule's two caps
+
+void addQuad(MeshGeometry& mesh, glm::vec3 corner, glm::vec3 edgeU, glm::vec3 edgeV,
+             glm::vec3 normal) {
+    auto base = static_cast<std::uint16_t>(mesh.vertices.size());
+    mesh.vertices.push_back({corner, normal});
+    mesh.vertices.push_back({corner + edgeU, normal});
+    mesh.vertices.push_back({corner + edgeU + edgeV, normal});
+    mesh.vertices.push_back({corner + edgeV, normal});
+    // cross(edgeU, edgeV) points along the normal for the callers below.
+    mesh.indices.insert(mesh.indices.end(),
+                        {base, std::uint16_t(base + 1), std::uint16_t(base + 2), base,
+                         std::uint16_t(base + 2), std::uint16_t(base + 3)});
+}
+
+MeshGeometry box() {
+    MeshGeometry mesh;
+    const glm::vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    for (int axis = 0; axis < 3; ++axis) {
+        glm::vec3 n = axes[axis];
+        glm::vec3 u = axes[(axis + 1) % 3];
+        glm::vec3 v = axes[(axis + 2) % 3];
+        // +n face: cross(u, v) == n; -n face: swap the edges.
+        addQuad(mesh, 0.5f * (n - u - v), u, v, n);
+        addQuad(mesh, 0.5f * (-n - u - v), v, u, -n);
+    }
+    return mesh;
+}
+
+MeshGeometry plane() {
+    MeshGeometry mesh;
+    addQuad(mesh, {-0.5f, 0.0f, -0.5f}, {0, 0, 1}, {1, 0, 0}, {0, 1, 0});
+    return mesh;
+}
+
+// Connects ring r to ring r + 1 (each kSegments + 1 vertices, the seam duplicated), where the
+// rings run from top to bottom so that the winding faces outward.
+void stitchRings(MeshGeometry& mesh, int firstVertex, int ringCount) {
+    const int stride = kSegments + 1;
+    for (int r = 0; r + 1 < ringCount; ++r) {
+        for (int s = 0; s < kSegments; ++s) {
+            auto a = static_cast<std::uint16_t>(firstVertex + r * stride + s);
+            auto b = static_cast<std::uint16_t>(a + stride);
+            auto c = static_cast<std::uint16_t>(b + 1);
+            auto d = static_cast<std::uint16_t>(a + 1);
+            mesh.indices.insert(mesh.indices.end(), {a, d, c, a, c, b});
+        }
+    }
+}
+
+glm::vec3 around(int segment) {
+    float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(segment) / kSegments;
+    return {std::cos(angle), 0.0f, std::sin(angle)};
+}
+
+// A sphere of radius 0.5 whose upper half is lifted by `lift` and lower half lowered by it:
+// lift 0 is the sphere, lift 0.5 the capsule of height 2.
+MeshGeometry stretchedSphere(float lift) {
+    MeshGeometry mesh;
+    const int half = kRings / 2;
+    for (int r = 0; r <= kRings; ++r) {
+        // The equator ring is emitted twice on the capsule so the straight part gets no
+        // bent normals.
+        int copies = (r == half && lift > 0.0f) ? 2 : 1;
+        for (int copy = 0; copy < copies; ++copy) {
+            float polar = std::numbers::pi_v<float> * static_cast<float>(r) / kRings;
+            float y = std::cos(polar);
+            float ringRadius = std::sin(polar);
+            float offset = (r < half || (r == half && copy == 0 && lift > 0.0f)) ? lift : -lift;
+            for (int s = 0; s <= kSegments; ++s) {
+                glm::vec3 dir = around(s);
+                glm::vec3 normal{dir.x * ringRadius, y, dir.z * ringRadius};
+                mesh.vertices.push_back({0.5f * normal + glm::vec3(0.0f, offset, 0.0f), normal});
+            }
+        }
+    }
+    int ringCount = static_cast<int>(mesh.vertices.size()) / (kSegments + 1);
+    stitchRings(mesh, 0, ringCount);
+    return mesh;
+}
+
+void addCap(MeshGeometry& mesh, float y, float normalY) {
+    auto centre = static_cast<std::uint16_t>(mesh.vertices.size());
+    mesh.vertices.push_back({{0.0f, y, 0.0f}, {0.0f, normalY, 0.0f}});
+    for (int s = 0; s <= kSegments; ++s) {
+        mesh.vertices.push_back({0.5f * around(s) + glm::vec3(0.0f, y, 0.0f), {0, normalY, 0}});
+    }
+    for (int s = 0; s < kSegments; ++s) {
+        auto a = static_cast<std::uint16_t>(centre + 1 + s);
+        auto b = static_cast<std::uint16_t>(a + 1);
+        if (normalY > 0) {
+            mesh.indices.insert(mesh.indices.end(), {centre, b, a});
+        } else {
+            mesh.indices.insert(mesh.indices.end(), {centre, a, b});
+        }
+    }
+}
+
+MeshGeometry cylinder() {
+    MeshGeometry mesh;
+    for (float y : {0.5f, -0.5f}) {
+        for (int s = 0; s <= kSegments; ++s) {
+            glm::vec3 dir = around(s);
+            mesh.vertices.push_back({0.5f * dir + glm::vec3(0.0f, y, 0.0f), dir});
+        }
+    }
+    stitchRings(mesh, 0, 2);
+    addCap(mesh, 0.5f, 1.0f);
+    addCap(mesh, -0.5f, -1.0f);
+    return mesh;
+}
+
+}  // namespace
+
+MeshGeometry buildMesh(engine::MeshShape shape) {
+    switch (shape) {
+        case engine::MeshShape::box:
+            return box();
+        case engine::MeshShape::sphere:
+            return stretchedSphere(0.0f);
+        case engine::MeshShape::capsule:
+            return stretchedSphere(0.5f);
+        case engine::MeshShape::cylinder:
+            return cylinder();
+        case engine::MeshShape::plane:
+            return plane();
+    }
+    return box();
+}
+
+}  // namespace app

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+
+#include "app/render/gl_handles.h"
+
+namespace app {
+
+// An off-screen framebuffer: one colour texture and, optionally, a depth buffer.
+// Recreated only when its size changes.
+class RenderTarget {
+  public:
+    RenderTarget(GLenum colourFormat, bool withDepth);
+
+    // Makes the target `size` pixels big (at least 1x1) and leaves it bound for drawing.
+    void bind(glm::ivec2 size);
+    GLuint colourTexture() const { return colour_.id(); }
+    GLuint framebuffer() const { return framebuffer_.id(); }
+    glm::ivec2 size() const { return size_; }
+
+  private:
+    void create(glm::ivec2 size);
+
+    GLenum colourFormat_;
+    bool withDepth_;
+    glm::ivec2 size_{0, 0};
+    GlFramebuffer framebuffer_;
+    GlTexture colour_;
+    GlRenderbuffer depth_;
+};
+
+}  // namespace app

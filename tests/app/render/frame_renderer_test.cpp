@@ -1,0 +1,151 @@
+#include "app/render/frame_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "app/render/camera_view.h"
+#include "gl_test_context.h"
+
+namespace app {
+namespace {
+
+using engine::MeshShape;
+
+MeshInstance instance(glm::vec3 position, glm::vec3 size, glm::vec3 colour,
+                      glm::vec3 emissive = glm::vec3(0.0f)) {
+    MeshInstance out;
+    out.model = glm::scale(glm::translate(glm::mat4(1.0f), position), size);
+    out.colour = glm::vec4(colour, 1.0f);
+    out.emissive = glm::vec4(emissive, 0.0f);
+    return out;
+}
+
+int brightness(glm::u8vec4 p) {
+    return p.r + p.g + p.b;
+}
+
+// A grey floor, a red box in the middle and a camera behind and above it looking at the box.
+class FrameRendererTest : public testing::GlTestContext {
+  protected:
+    static constexpr glm::ivec2 kSize{320, 240};
+
+    void SetUp() override {
+        renderer = std::make_unique<FrameRenderer>();
+        scene.of(MeshShape::plane).push_back(instance({0, 0, 0}, {40, 1, 40}, {0.6f, 0.6f, 0.6f}));
+        scene.of(MeshShape::box).push_back(instance({0, 1, 0}, {2, 2, 2}, {0.9f, 0.1f, 0.1f}));
+        glm::vec3 eye{0, 4, -8};
+        glm::quat look = glm::quatLookAtLH(glm::normalize(glm::vec3(0, 1, 0) - eye), {0, 1, 0});
+        scene.camera = makeCameraView(eye, look, 60.0f, 320.0f / 240.0f, 0.1f, 200.0f);
+        scene.light.direction = {0.0f, -1.0f, 1.0f};  // from behind the camera, downward
+    }
+
+    Image render(const RenderSettings& settings, const UiDrawList& ui = {}) {
+        return renderer->renderPicture(scene, ui, settings, kSize, 1);
+    }
+
+    std::unique_ptr<FrameRenderer> renderer;
+    RenderList scene;
+};
+
+TEST_F(FrameRendererTest, TheBoxIsRedWhereTheCameraLooks) {
+    Image picture = render({});
+    ASSERT_EQ(picture.width, kSize.x);
+    ASSERT_EQ(picture.height, kSize.y);
+    glm::u8vec4 centre = picture.pixel(kSize.x / 2, kSize.y / 2);
+    EXPECT_GT(centre.r, 120);
+    EXPECT_LT(centre.g, 60);
+    EXPECT_LT(centre.b, 60);
+    // The sky at the top is the clear colour, the floor at the bottom is grey.
+    glm::u8vec4 top = picture.pixel(5, 2);
+    EXPECT_NEAR(top.r, scene.clearColour.r * 255, 3);
+    EXPECT_NEAR(top.b, scene.clearColour.b * 255, 3);
+    glm::u8vec4 bottom = picture.pixel(5, kSize.y - 3);
+    EXPECT_NEAR(bottom.r, bottom.g, 4);
+    EXPECT_GT(brightness(bottom), brightness(top));
+}
+
+TEST_F(FrameRendererTest, ObjectsOffToTheRightAppearOnTheRight) {
+    scene.of(MeshShape::box).push_back(instance({4, 1, 0}, {1, 1, 1}, {0.1f, 0.1f, 0.9f}));
+    Image picture = render({});
+    int blueOnRight = 0, blueOnLeft = 0;
+    for (int y = 0; y < kSize.y; ++y) {
+        for (int x = 0; x < kSize.x; ++x) {
+            glm::u8vec4 p = picture.pixel(x, y);
+            if (p.b > 120 && p.r < 60) (x > kSize.x / 2 ? blueOnRight : blueOnLeft)++;
+        }
+    }
+    EXPECT_GT(blueOnRight, 50);
+    EXPECT_EQ(blueOnLeft, 0);
+}
+
+TEST_F(FrameRendererTest, ShadowsDarkenTheFloorBesideTheBox) {
+    // Light from the upper left: the box's shadow falls on the floor to its right.
+    scene.light.direction = {1.0f, -1.0f, 0.0f};
+    RenderSettings withShadows;
+    withShadows.shadows = true;
+    RenderSettings without;
+    without.shadows = false;
+    Image shadowed = render(withShadows);
+    Image plain = render(without);
+    int darkerRight = 0, darkerLeft = 0;
+    for (int y = 0; y < kSize.y; ++y) {
+        for (int x = 0; x < kSize.x; ++x) {
+            if (brightness(shadowed.pixel(x, y)) + 30 < brightness(plain.pixel(x, y))) {
+                (x > kSize.x / 2 ? darkerRight : darkerLeft)++;
+            }
+        }
+    }
+    EXPECT_GT(darkerRight, 200);
+    EXPECT_EQ(darkerLeft, 0);
+}
+
+TEST_F(FrameRendererTest, BloomSpreadsLightAroundEmissiveObjects) {
+    scene.of(MeshShape::box).clear();
+    scene.of(MeshShape::sphere)
+        .push_back(instance({0, 1, 0}, {1, 1, 1}, {1.0f, 0.8f, 0.2f}, {4.0f, 3.0f, 1.0f}));
+    RenderSettings glow;
+    glow.bloom = true;
+    RenderSettings plain;
+    plain.bloom = false;
+    Image bloomed = render(glow);
+    Image flat = render(plain);
+    // Left of the sphere's edge, on the sky.
+    int x = kSize.x / 2 - 40;
+    int y = kSize.y / 2 - 10;
+    EXPECT_GT(brightness(bloomed.pixel(x, y)), brightness(flat.pixel(x, y)) + 10);
+}
+
+TEST_F(FrameRendererTest, LowQualityStillShowsTheScene) {
+    RenderSettings low;
+    low.qualityLevel = 0;
+    Image picture = render(low);
+    ASSERT_EQ(picture.width, kSize.x) << "the output keeps the window size";
+    glm::u8vec4 centre = picture.pixel(kSize.x / 2, kSize.y / 2);
+    EXPECT_GT(centre.r, 120);
+    EXPECT_LT(centre.g, 60);
+}
+
+TEST_F(FrameRendererTest, ParticlesAddLight) {
+    scene.particles.push_back({{-2.0f, 3.0f, 0.0f}, 1.0f, {0.2f, 0.6f, 1.0f, 1.0f}});
+    Image lit = render({});
+    scene.particles.clear();
+    Image dark = render({});
+    glm::vec4 clip = scene.camera.projection * scene.camera.view * glm::vec4(-2, 3, 0, 1);
+    glm::vec2 ndc = glm::vec2(clip) / clip.w;
+    int x = static_cast<int>((ndc.x * 0.5f + 0.5f) * kSize.x);
+    int y = static_cast<int>((0.5f - ndc.y * 0.5f) * kSize.y);
+    EXPECT_GT(lit.pixel(x, y).b, dark.pixel(x, y).b + 50);
+}
+
+TEST_F(FrameRendererTest, UiIsDrawnOverTheSceneAndEnlargedWithThePicture) {
+    UiDrawList ui;
+    ui.addRect({{10, 10}, {30, 20}}, {0.0f, 1.0f, 0.0f, 1.0f});
+    Image picture = renderer->renderPicture(scene, ui, {}, kSize, 2);
+    ASSERT_EQ(picture.width, kSize.x * 2);
+    EXPECT_EQ(picture.pixel(40, 25), glm::u8vec4(0, 255, 0, 255));
+    EXPECT_NE(picture.pixel(70, 25), glm::u8vec4(0, 255, 0, 255));
+}
+
+}  // namespace
+}  // namespace app
