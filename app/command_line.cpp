@@ -1,0 +1,83 @@
+#include "app/command_line.h"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+namespace app {
+namespace {
+
+glm::ivec2 parseSize(const std::string& text) {
+    size_t x = text.find('x');
+    int width = 0, height = 0;
+    try {
+        if (x == std::string::npos) throw std::invalid_argument(text);
+        size_t used = 0;
+        width = std::stoi(text.substr(0, x), &used);
+        if (used != x) throw std::invalid_argument(text);
+        height = std::stoi(text.substr(x + 1), &used);
+        if (used != text.size() - x - 1) throw std::invalid_argument(text);
+    } catch (const std::logic_error&) {
+        throw CLI::ValidationError("--size", "'" + text + "' is not WIDTHxHEIGHT, e.g. 1280x720");
+    }
+    if (width < 320 || height < 200 || width > 16384 || height > 16384) {
+        throw CLI::ValidationError("--size", "'" + text + "' is outside 320x200 .. 16384x16384");
+    }
+    return {width, height};
+}
+
+}  // namespace
+
+std::variant<AppOptions, int> parseCommandLine(int argc, const char* const* argv) {
+    AppOptions options;
+    CLI::App cli{
+        "Prismfall: a 3D action shooter.\n"
+        "Steer with WASD or the arrow keys, fire with Space or J, swap weapons with Q or\n"
+        "K, go back with Escape; click or tap an enemy to lock on. Game controllers and\n"
+        "touch screens work too. F11 toggles fullscreen, F3 the developer overlay.",
+        "prismfall"};
+    std::int64_t frames = 0;
+    std::uint32_t seed = 0;
+    std::string size;
+    std::vector<std::string> settings;
+
+    cli.add_flag("--headless", options.headless,
+                 "run without a window or sound at a fixed frame time (the log goes to stderr)");
+    auto* framesOption = cli.add_option("--frames", frames, "stop after N frames, then exit")
+                             ->check(CLI::Range(std::int64_t{1}, std::int64_t{1} << 40));
+    auto* seedOption = cli.add_option("--seed", seed, "seed of the game's random numbers");
+    cli.add_flag("--arena", options.arena, "start in the combat arena instead of the main menu");
+    cli.add_option("--backend", options.backendUrl,
+                   "URL of a game backend to use instead of the embedded one");
+    cli.add_option("--setting", settings, "a game setting as key=value (repeatable)");
+    cli.add_flag("--fullscreen", options.fullscreen, "start in fullscreen");
+    auto* sizeOption = cli.add_option("--size", size, "window size, e.g. 1280x720");
+    cli.add_option("--key-bindings", options.keyBindingsFile,
+                   "key bindings file (default: key-bindings.txt in the data folder)");
+    cli.add_option("--screenshot", options.screenshotAtExit,
+                   "save the last frame to this PNG file when the game stops");
+    cli.add_flag("--no-vsync", options.noVsync, "do not wait for the display between frames");
+
+    try {
+        cli.parse(argc, argv);
+        if (*framesOption) options.frames = frames;
+        if (*seedOption) options.seed = seed;
+        if (*sizeOption) options.windowSize = parseSize(size);
+        for (const std::string& setting : settings) {
+            size_t equals = setting.find('=');
+            if (equals == std::string::npos || equals == 0) {
+                throw CLI::ValidationError("--setting", "'" + setting + "' is not key=value");
+            }
+            options.settings.emplace_back(setting.substr(0, equals), setting.substr(equals + 1));
+        }
+        if (options.headless && !options.screenshotAtExit.empty()) {
+            throw CLI::ValidationError("--screenshot", "a headless run draws nothing to save");
+        }
+    } catch (const CLI::ParseError& error) {
+        int status = cli.exit(error, std::cout, std::cerr);
+        return status == 0 ? 0 : 2;
+    }
+    return options;
+}
+
+}  // namespace app
