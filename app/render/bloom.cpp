@@ -16,31 +16,20 @@ void main() {
 }
 )";
 
-// Four bilinear taps around the centre: a cheap 4x4 box filter of the larger level.
-constexpr std::string_view kDownsample = R"(
+// Four bilinear taps around the centre, `uSpread` source texels out: a spread of 1 averages a
+// 4x4 block of the larger level (downsampling), 0.5 smooths the smaller one (upsampling).
+constexpr std::string_view kResample = R"(
 in vec2 vUv;
 out vec4 fragColour;
 uniform sampler2D uSource;
 uniform vec2 uTexel;
+uniform float uSpread;
 void main() {
-    vec3 sum = texture(uSource, vUv + uTexel * vec2(-1.0, -1.0)).rgb
-             + texture(uSource, vUv + uTexel * vec2( 1.0, -1.0)).rgb
-             + texture(uSource, vUv + uTexel * vec2(-1.0,  1.0)).rgb
-             + texture(uSource, vUv + uTexel * vec2( 1.0,  1.0)).rgb;
-    fragColour = vec4(sum * 0.25, 1.0);
-}
-)";
-
-constexpr std::string_view kUpsample = R"(
-in vec2 vUv;
-out vec4 fragColour;
-uniform sampler2D uSource;
-uniform vec2 uTexel;
-void main() {
-    vec3 sum = texture(uSource, vUv + uTexel * vec2(-0.5, -0.5)).rgb
-             + texture(uSource, vUv + uTexel * vec2( 0.5, -0.5)).rgb
-             + texture(uSource, vUv + uTexel * vec2(-0.5,  0.5)).rgb
-             + texture(uSource, vUv + uTexel * vec2( 0.5,  0.5)).rgb;
+    vec2 d = uTexel * uSpread;
+    vec3 sum = texture(uSource, vUv + vec2(-d.x, -d.y)).rgb
+             + texture(uSource, vUv + vec2( d.x, -d.y)).rgb
+             + texture(uSource, vUv + vec2(-d.x,  d.y)).rgb
+             + texture(uSource, vUv + vec2( d.x,  d.y)).rgb;
     fragColour = vec4(sum * 0.25, 1.0);
 }
 )";
@@ -49,10 +38,18 @@ void main() {
 
 Bloom::Bloom()
     : brightPass_("bloom bright pass", kBrightPass),
-      downsample_("bloom downsample", kDownsample),
-      upsample_("bloom upsample", kUpsample),
+      resample_("bloom resample", kResample),
       levels_{RenderTarget(GL_RGBA16F, false), RenderTarget(GL_RGBA16F, false),
               RenderTarget(GL_RGBA16F, false), RenderTarget(GL_RGBA16F, false)} {}
+
+void Bloom::resample(GLuint source, glm::ivec2 sourceSize, float spread) {
+    const ShaderProgram& program = resample_.use();
+    program.set("uSource", 0);
+    program.set("uTexel", 1.0f / glm::vec2(sourceSize));
+    program.set("uSpread", spread);
+    glBindTexture(GL_TEXTURE_2D, source);
+    resample_.draw();
+}
 
 GLuint Bloom::apply(GLuint sceneColour, glm::ivec2 sceneSize) {
     glDisable(GL_DEPTH_TEST);
@@ -69,20 +66,14 @@ GLuint Bloom::apply(GLuint sceneColour, glm::ivec2 sceneSize) {
     for (int level = 1; level < kLevels; ++level) {
         glm::ivec2 source = levels_[level - 1].size();
         levels_[level].bind(source / 2);
-        downsample_.use().set("uSource", 0);
-        downsample_.program().set("uTexel", 1.0f / glm::vec2(source));
-        glBindTexture(GL_TEXTURE_2D, levels_[level - 1].colourTexture());
-        downsample_.draw();
+        resample(levels_[level - 1].colourTexture(), source, 1.0f);
     }
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
     for (int level = kLevels - 1; level > 0; --level) {
         levels_[level - 1].bind(levels_[level - 1].size());
-        upsample_.use().set("uSource", 0);
-        upsample_.program().set("uTexel", 1.0f / glm::vec2(levels_[level].size()));
-        glBindTexture(GL_TEXTURE_2D, levels_[level].colourTexture());
-        upsample_.draw();
+        resample(levels_[level].colourTexture(), levels_[level].size(), 0.5f);
     }
     glDisable(GL_BLEND);
     return levels_[0].colourTexture();

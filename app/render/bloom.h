@@ -21,9 +21,11 @@ class Bloom {
   private:
     static constexpr int kLevels = 4;  // 1/2, 1/4, 1/8, 1/16 of the scene size
 
+    // Draws `source` into the bound level through the four-tap filter.
+    void resample(GLuint source, glm::ivec2 sourceSize, float spread);
+
     FullscreenPass brightPass_;
-    FullscreenPass downsample_;
-    FullscreenPass upsample_;
+    FullscreenPass resample_;
     std::array<RenderTarget, kLevels> levels_;
 };
 

@@ -63,31 +63,28 @@ using GlFramebuffer = GlHandle<gl_delete::framebuffer>;
 using GlProgram = GlHandle<gl_delete::program>;
 using GlRenderbuffer = GlHandle<gl_delete::renderbuffer>;
 
-inline GlBuffer makeBuffer() {
+// A new GL object name from one of the glGen* functions.
+template <typename Handle, void (*Generate)(GLsizei, GLuint*)>
+Handle generateHandle() {
     GLuint id = 0;
-    glGenBuffers(1, &id);
-    return GlBuffer(id);
-}
-inline GlVertexArray makeVertexArray() {
-    GLuint id = 0;
-    glGenVertexArrays(1, &id);
-    return GlVertexArray(id);
-}
-inline GlTexture makeTexture() {
-    GLuint id = 0;
-    glGenTextures(1, &id);
-    return GlTexture(id);
-}
-inline GlFramebuffer makeFramebuffer() {
-    GLuint id = 0;
-    glGenFramebuffers(1, &id);
-    return GlFramebuffer(id);
+    Generate(1, &id);
+    return Handle(id);
 }
 
+inline GlBuffer makeBuffer() {
+    return generateHandle<GlBuffer, glGenBuffers>();
+}
+inline GlVertexArray makeVertexArray() {
+    return generateHandle<GlVertexArray, glGenVertexArrays>();
+}
+inline GlTexture makeTexture() {
+    return generateHandle<GlTexture, glGenTextures>();
+}
+inline GlFramebuffer makeFramebuffer() {
+    return generateHandle<GlFramebuffer, glGenFramebuffers>();
+}
 inline GlRenderbuffer makeRenderbuffer() {
-    GLuint id = 0;
-    glGenRenderbuffers(1, &id);
-    return GlRenderbuffer(id);
+    return generateHandle<GlRenderbuffer, glGenRenderbuffers>();
 }
 
 }  // namespace app

@@ -25,6 +25,23 @@ int brightness(glm::u8vec4 p) {
     return p.r + p.g + p.b;
 }
 
+struct HalfCounts {
+    int left = 0;
+    int right = 0;
+};
+
+// How many pixels match in the left and the right half of the picture.
+template <typename Predicate>
+HalfCounts countByHalf(const Image& picture, Predicate matches) {
+    HalfCounts counts;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            if (matches(x, y)) (x > picture.width / 2 ? counts.right : counts.left)++;
+        }
+    }
+    return counts;
+}
+
 // A grey floor, a red box in the middle and a camera behind and above it looking at the box.
 class FrameRendererTest : public testing::GlTestContext {
   protected:
@@ -42,6 +59,16 @@ class FrameRendererTest : public testing::GlTestContext {
 
     Image render(const RenderSettings& settings, const UiDrawList& ui = {}) {
         return renderer->renderPicture(scene, ui, settings, kSize, 1);
+    }
+
+    // The scene with a setting switched on, then off.
+    std::pair<Image, Image> renderWithAndWithout(bool RenderSettings::*setting) {
+        RenderSettings on;
+        on.*setting = true;
+        RenderSettings off;
+        off.*setting = false;
+        Image first = render(on);
+        return {std::move(first), render(off)};
     }
 
     std::unique_ptr<FrameRenderer> renderer;
@@ -68,48 +95,30 @@ TEST_F(FrameRendererTest, TheBoxIsRedWhereTheCameraLooks) {
 TEST_F(FrameRendererTest, ObjectsOffToTheRightAppearOnTheRight) {
     scene.of(MeshShape::box).push_back(instance({4, 1, 0}, {1, 1, 1}, {0.1f, 0.1f, 0.9f}));
     Image picture = render({});
-    int blueOnRight = 0, blueOnLeft = 0;
-    for (int y = 0; y < kSize.y; ++y) {
-        for (int x = 0; x < kSize.x; ++x) {
-            glm::u8vec4 p = picture.pixel(x, y);
-            if (p.b > 120 && p.r < 60) (x > kSize.x / 2 ? blueOnRight : blueOnLeft)++;
-        }
-    }
-    EXPECT_GT(blueOnRight, 50);
-    EXPECT_EQ(blueOnLeft, 0);
+    HalfCounts blue = countByHalf(picture, [&](int x, int y) {
+        glm::u8vec4 p = picture.pixel(x, y);
+        return p.b > 120 && p.r < 60;
+    });
+    EXPECT_GT(blue.right, 50);
+    EXPECT_EQ(blue.left, 0);
 }
 
 TEST_F(FrameRendererTest, ShadowsDarkenTheFloorBesideTheBox) {
     // Light from the upper left: the box's shadow falls on the floor to its right.
     scene.light.direction = {1.0f, -1.0f, 0.0f};
-    RenderSettings withShadows;
-    withShadows.shadows = true;
-    RenderSettings without;
-    without.shadows = false;
-    Image shadowed = render(withShadows);
-    Image plain = render(without);
-    int darkerRight = 0, darkerLeft = 0;
-    for (int y = 0; y < kSize.y; ++y) {
-        for (int x = 0; x < kSize.x; ++x) {
-            if (brightness(shadowed.pixel(x, y)) + 30 < brightness(plain.pixel(x, y))) {
-                (x > kSize.x / 2 ? darkerRight : darkerLeft)++;
-            }
-        }
-    }
-    EXPECT_GT(darkerRight, 200);
-    EXPECT_EQ(darkerLeft, 0);
+    auto [shadowed, plain] = renderWithAndWithout(&RenderSettings::shadows);
+    HalfCounts darker = countByHalf(shadowed, [&](int x, int y) {
+        return brightness(shadowed.pixel(x, y)) + 30 < brightness(plain.pixel(x, y));
+    });
+    EXPECT_GT(darker.right, 200);
+    EXPECT_EQ(darker.left, 0);
 }
 
 TEST_F(FrameRendererTest, BloomSpreadsLightAroundEmissiveObjects) {
     scene.of(MeshShape::box).clear();
     scene.of(MeshShape::sphere)
         .push_back(instance({0, 1, 0}, {1, 1, 1}, {1.0f, 0.8f, 0.2f}, {4.0f, 3.0f, 1.0f}));
-    RenderSettings glow;
-    glow.bloom = true;
-    RenderSettings plain;
-    plain.bloom = false;
-    Image bloomed = render(glow);
-    Image flat = render(plain);
+    auto [bloomed, flat] = renderWithAndWithout(&RenderSettings::bloom);
     // Left of the sphere's edge, on the sky.
     int x = kSize.x / 2 - 40;
     int y = kSize.y / 2 - 10;
