@@ -60,6 +60,7 @@ void NavGeometry::addBox(const Mat4& toWorld, Vec3 center, Vec3 size) {
         addFace(base + q[0], base + q[1], base + q[2], mirrored);
         addFace(base + q[0], base + q[2], base + q[3], mirrored);
     }
+    solids_.push_back({toWorld, center, size});
 }
 
 void NavGeometry::addMesh(std::span<const Vec3> vertices, std::span<const int> indices,
@@ -89,6 +90,7 @@ void NavGeometry::append(const NavGeometry& other) {
     vertices_.insert(vertices_.end(), other.vertices_.begin(), other.vertices_.end());
     for (int index : other.indices_)
         indices_.push_back(base + index);
+    solids_.insert(solids_.end(), other.solids_.begin(), other.solids_.end());
 }
 
 NavBounds NavGeometry::bounds() const {

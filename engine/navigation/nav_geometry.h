@@ -1,7 +1,8 @@
 #pragma once
 // NavGeometry: the world-space triangles a navigation mesh is built from. Triangles are
 // counter-clockwise seen from their outer side (right-handed), so an upward-facing floor is
-// walkable and the underside of a box is not.
+// walkable and the underside of a box is not. Boxes are also kept as solids, so that nothing
+// is walkable inside them (a floor under a platform box, the hollow of a thick wall).
 
 #include "engine/math/math.h"
 
@@ -14,6 +15,13 @@ namespace engine {
 struct NavBounds {
     Vec3 min{0.0f};
     Vec3 max{0.0f};
+};
+
+// A box of `size` centred on `center` in the local space that `toWorld` maps to the world.
+struct NavSolidBox {
+    Mat4 toWorld{1.0f};
+    Vec3 center{0.0f};
+    Vec3 size{0.0f};
 };
 
 class NavGeometry {
@@ -37,6 +45,7 @@ class NavGeometry {
     // Flat x, y, z triples and three indices per triangle, as the mesh builder reads them.
     std::span<const float> vertexData() const { return vertices_; }
     std::span<const int> indexData() const { return indices_; }
+    std::span<const NavSolidBox> solids() const { return solids_; }
     // Bounds of every vertex (zero when empty).
     NavBounds bounds() const;
 
@@ -46,6 +55,7 @@ class NavGeometry {
 
     std::vector<float> vertices_;
     std::vector<int> indices_;
+    std::vector<NavSolidBox> solids_;
 };
 
 }  // namespace engine

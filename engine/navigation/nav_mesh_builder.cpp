@@ -1,6 +1,7 @@
 #include "engine/navigation/nav_mesh_builder.h"
 
 #include "engine/navigation/nav_flags.h"
+#include "engine/navigation/nav_solid_fill.h"
 
 #include <DetourAlloc.h>
 #include <DetourNavMeshBuilder.h>
@@ -112,7 +113,9 @@ rcConfig configure(const NavBuildSettings& s, const NavBounds& bounds) {
     }
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
     const long long cells = static_cast<long long>(cfg.width) * cfg.height;
-    if (cfg.width > kMaxGridSide || cfg.height > kMaxGridSide || cells > kMaxGridCells) {
+    const float heightCells = (cfg.bmax[1] - cfg.bmin[1]) / cfg.ch;
+    if (cfg.width > kMaxGridSide || cfg.height > kMaxGridSide || cells > kMaxGridCells ||
+        heightCells > static_cast<float>(RC_SPAN_MAX_HEIGHT)) {
         throw std::invalid_argument("navigation geometry from " + describe(bounds.min) + " to " +
                                     describe(bounds.max) + " at cellSize " +
                                     std::to_string(s.cellSize) + " needs a grid of " +
@@ -153,6 +156,8 @@ NavTileData buildNavTile(const NavGeometry& geometry, const NavBuildSettings& se
     check(rcRasterizeTriangles(&context, verts, vertexCount, tris, areas.data(), triangleCount,
                                *solid, cfg.walkableClimb),
           context, "rasterising the triangles");
+    check(fillSolids(context, *solid, geometry.solids(), cfg.walkableClimb), context,
+          "filling the solid boxes");
 
     rcFilterLowHangingWalkableObstacles(&context, cfg.walkableClimb, *solid);
     rcFilterLedgeSpans(&context, cfg.walkableHeight, cfg.walkableClimb, *solid);

@@ -2,6 +2,8 @@
 
 #include "nav_test_level.h"
 
+#include <glm/gtx/quaternion.hpp>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -56,6 +58,7 @@ TEST_F(NavMeshOverTwoBlocks, SamplesTheNearestPointWithinReach) {
          Vec3{9.5f, 0.0f, 0.0f}},
         {"inside the wall", {0.0f, 0.5f, kWallZ}, 1.0f, std::nullopt},
         {"in the gap of the wall", {8.0f, 0.3f, kWallZ}, 1.0f, Vec3{8.0f, 0.0f, kWallZ}},
+        {"on the floor under the platform", {-6.0f, 0.5f, 4.0f}, 1.0f, std::nullopt},
         {"on the platform", kPlatformTopCenter + Vec3{0.0f, 0.5f, 0.0f}, 1.0f, kPlatformTopCenter},
         {"a hair above the surface", {2.0f, 0.01f, 2.0f}, 0.02f, Vec3{2.0f, 0.0f, 2.0f}},
     };
@@ -143,6 +146,36 @@ TEST(NavMeshBuild, FollowsTheWindingOfMirroredAndUpsideDownGeometry) {
     NavGeometry facingDown;
     facingDown.addTriangle({-5, 0, -5}, {5, 0, -5}, {-5, 0, 5});
     expectBuildError<std::runtime_error>(facingDown, {}, "no walkable surface");
+}
+
+TEST(NavMeshBuild, TurnedAndTiltedBoxesAreSolidWithWalkableTops) {
+    NavGeometry g;
+    g.addBox({0.0f, -0.5f, 0.0f}, {40.0f, 1.0f, 40.0f});
+    // A block turned 30 degrees about the vertical, standing on the floor.
+    const Mat4 turned = glm::toMat4(euler(0.0f, 30.0f, 0.0f));
+    g.addBox(turned, {0.0f, 1.5f, 0.0f}, {6.0f, 3.0f, 6.0f});
+    // A slab tilted 20 degrees about x, 4 m above the floor (a ramp with nothing under it).
+    const Mat4 tilted =
+        glm::translate(Mat4{1.0f}, Vec3{12.0f, 4.0f, 0.0f}) * glm::toMat4(euler(20.0f, 0.0f, 0.0f));
+    g.addBox(tilted, {0.0f, 0.0f, 0.0f}, {6.0f, 0.5f, 8.0f});
+    const NavMesh mesh = NavMesh::build(g, {});
+
+    EXPECT_FALSE(mesh.samplePosition({0.0f, 0.5f, 0.0f}, 1.0f).has_value()) << "inside the block";
+    const auto top = mesh.samplePosition({0.0f, 3.3f, 0.0f}, 0.5f);
+    ASSERT_TRUE(top.has_value());
+    EXPECT_NEAR(top->position.y, 3.0f, 0.05f);
+
+    // The tilted slab's top face: y = 4 + 0.25 / cos(20 deg) - z tan(20 deg).
+    const auto ramp = mesh.samplePosition({12.0f, 4.6f, 0.0f}, 0.5f);
+    ASSERT_TRUE(ramp.has_value());
+    const float slope = std::tan(glm::radians(20.0f));
+    const float face = 4.0f + 0.25f / std::cos(glm::radians(20.0f)) - ramp->position.z * slope;
+    // Recast keeps the highest voxel top a slope reaches in a cell: up to one cell height
+    // plus half a cell's rise above the face.
+    EXPECT_GE(ramp->position.y, face - 0.02f);
+    EXPECT_LE(ramp->position.y, face + 0.2f + 0.15f * slope);
+    // The floor under the slab has 3.5 m of headroom and stays walkable.
+    EXPECT_TRUE(mesh.samplePosition({12.0f, 0.3f, 0.0f}, 0.5f).has_value());
 }
 
 TEST(NavGeometry, RejectsMalformedMeshes) {
