@@ -156,8 +156,8 @@ NavTileData buildNavTile(const NavGeometry& geometry, const NavBuildSettings& se
     check(rcRasterizeTriangles(&context, verts, vertexCount, tris, areas.data(), triangleCount,
                                *solid, cfg.walkableClimb),
           context, "rasterising the triangles");
-    check(fillSolids(context, *solid, geometry.solids(), cfg.walkableClimb), context,
-          "filling the solid boxes");
+    check(fillSolids(context, *solid, geometry.solids(), settings.agentHeight, cfg.walkableClimb),
+          context, "filling the solid boxes");
 
     rcFilterLowHangingWalkableObstacles(&context, cfg.walkableClimb, *solid);
     rcFilterLedgeSpans(&context, cfg.walkableHeight, cfg.walkableClimb, *solid);

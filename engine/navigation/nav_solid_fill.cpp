@@ -16,37 +16,50 @@ struct Interval {
     bool empty() const { return low > high; }
 };
 
-// Where the vertical line through (x, z) is inside the box, as world heights.
-Interval verticalHit(const NavSolidBox& box, const Mat4& toLocal, float x, float z) {
-    const Vec3 origin = Vec3(toLocal * Vec4(x, 0.0f, z, 1.0f));
-    const Vec3 up = Vec3(toLocal * Vec4(0.0f, 1.0f, 0.0f, 0.0f));
-    const Vec3 low = box.center - box.size * 0.5f;
-    const Vec3 high = box.center + box.size * 0.5f;
-    Interval hit;
-    for (int axis = 0; axis < 3; ++axis) {
-        if (std::abs(up[axis]) < 1e-8f) {
-            if (origin[axis] < low[axis] || origin[axis] > high[axis]) return {1.0f, 0.0f};
-            continue;
-        }
-        float t0 = (low[axis] - origin[axis]) / up[axis];
-        float t1 = (high[axis] - origin[axis]) / up[axis];
-        if (t0 > t1) std::swap(t0, t1);
-        hit.low = std::max(hit.low, t0);
-        hit.high = std::min(hit.high, t1);
-        if (hit.empty()) return hit;
+// A box seen from the vertical lines of the grid: the line through world (x, z) is, in the
+// box's local space, origin + x * stepX + z * stepZ + t * up, where t is the world height.
+struct BoxColumns {
+    Vec3 origin, stepX, stepZ, up, low, high;
+
+    explicit BoxColumns(const NavSolidBox& box) {
+        const Mat4 toLocal = glm::inverse(box.toWorld);
+        origin = Vec3(toLocal[3]);
+        stepX = Vec3(toLocal[0]);
+        up = Vec3(toLocal[1]);
+        stepZ = Vec3(toLocal[2]);
+        low = box.center - box.size * 0.5f;
+        high = box.center + box.size * 0.5f;
     }
-    return hit;
-}
+
+    // Where the vertical line through (x, z) is inside the box, as world heights.
+    Interval at(float x, float z) const {
+        const Vec3 o = origin + x * stepX + z * stepZ;
+        Interval hit;
+        for (int axis = 0; axis < 3; ++axis) {
+            if (std::abs(up[axis]) < 1e-8f) {
+                if (o[axis] < low[axis] || o[axis] > high[axis]) return {1.0f, 0.0f};
+                continue;
+            }
+            float t0 = (low[axis] - o[axis]) / up[axis];
+            float t1 = (high[axis] - o[axis]) / up[axis];
+            if (t0 > t1) std::swap(t0, t1);
+            hit.low = std::max(hit.low, t0);
+            hit.high = std::min(hit.high, t1);
+            if (hit.empty()) return hit;
+        }
+        return hit;
+    }
+};
 
 }  // namespace
 
 bool fillSolids(rcContext& context, rcHeightfield& hf, std::span<const NavSolidBox> boxes,
-                int mergeThreshold) {
+                float agentHeight, int mergeThreshold) {
     const float topCells = std::floor((hf.bmax[1] - hf.bmin[1]) / hf.ch);
     const float ceiling = std::min(topCells, static_cast<float>(RC_SPAN_MAX_HEIGHT));
     for (const NavSolidBox& box : boxes) {
         if (std::abs(glm::determinant(box.toWorld)) < 1e-12f) continue;  // flattened: no inside
-        const Mat4 toLocal = glm::inverse(box.toWorld);
+        const BoxColumns columns(box);
         // The box's footprint, from its world corners.
         Vec3 min{std::numeric_limits<float>::max()};
         Vec3 max{std::numeric_limits<float>::lowest()};
@@ -57,6 +70,8 @@ bool fillSolids(rcContext& context, rcHeightfield& hf, std::span<const NavSolidB
             min = glm::min(min, world);
             max = glm::max(max, world);
         }
+        // Too low for an agent to stand inside (a floor slab): nothing to close.
+        if (max.y - min.y < agentHeight) continue;
         const int x0 = std::max(0, static_cast<int>(std::floor((min.x - hf.bmin[0]) / hf.cs)));
         const int x1 = std::min(hf.width - 1, static_cast<int>((max.x - hf.bmin[0]) / hf.cs));
         const int z0 = std::max(0, static_cast<int>(std::floor((min.z - hf.bmin[2]) / hf.cs)));
@@ -65,7 +80,7 @@ bool fillSolids(rcContext& context, rcHeightfield& hf, std::span<const NavSolidB
             for (int x = x0; x <= x1; ++x) {
                 const float cx = hf.bmin[0] + (static_cast<float>(x) + 0.5f) * hf.cs;
                 const float cz = hf.bmin[2] + (static_cast<float>(z) + 0.5f) * hf.cs;
-                const Interval hit = verticalHit(box, toLocal, cx, cz);
+                const Interval hit = columns.at(cx, cz);
                 if (hit.empty()) continue;
                 const float bottom = std::floor((hit.low - hf.bmin[1]) / hf.ch);
                 const float top = std::ceil((hit.high - hf.bmin[1]) / hf.ch);

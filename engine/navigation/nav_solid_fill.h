@@ -13,9 +13,9 @@ struct rcHeightfield;
 
 namespace engine::detail {
 
-// Adds one unwalkable span per heightfield column whose centre line passes through a box.
-// Returns false when Recast runs out of memory for spans.
+// Adds one unwalkable span per heightfield column whose centre line passes through a box at
+// least `agentHeight` tall. Returns false when Recast runs out of memory for spans.
 bool fillSolids(rcContext& context, rcHeightfield& heightfield, std::span<const NavSolidBox> boxes,
-                int mergeThreshold);
+                float agentHeight, int mergeThreshold);
 
 }  // namespace engine::detail
