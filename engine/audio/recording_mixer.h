@@ -1,0 +1,52 @@
+#pragma once
+// RecordingMixer: the headless mixer. It plays nothing and remembers every play, so tests and
+// bots can assert "played once". With a catalogue, a voice ends when its clip's length has
+// passed on the given clock (looping voices play until stopped) and an unknown clip name
+// throws; without a clock, voices play until stopped.
+
+#include "engine/audio/audio_mixer.h"
+#include "engine/audio/clip_catalog.h"
+
+#include <functional>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class RecordingMixer : public AudioMixer {
+  public:
+    // Seconds from any fixed origin (e.g. the runtime's game time).
+    using Clock = std::function<double()>;
+
+    RecordingMixer() = default;
+    RecordingMixer(ClipCatalog catalog, Clock clock);
+
+    VoiceId play(const SoundRequest& request) override;
+    void stop(VoiceId voice) override;
+    bool isPlaying(VoiceId voice) const override;
+    void setVolume(VoiceId voice, float volume) override;
+
+    struct Play {
+        VoiceId voice = 0;
+        SoundRequest request;
+        double startedAt = 0.0;
+        bool stopped = false;
+    };
+    // Every play so far, oldest first.
+    const std::vector<Play>& plays() const { return plays_; }
+    // How often the clip was played (by any source, or by the named source only).
+    std::size_t playCount(std::string_view clip) const;
+    std::size_t playCount(std::string_view clip, std::string_view sourceName) const;
+    void clear() { plays_.clear(); }
+
+  private:
+    Play* find(VoiceId voice);
+    const Play* find(VoiceId voice) const;
+
+    ClipCatalog catalog_;
+    Clock clock_;
+    std::vector<Play> plays_;
+    VoiceId lastVoice_ = 0;
+};
+
+}  // namespace engine
