@@ -34,14 +34,11 @@ Vec3 toVec3(const float* v) {
     return Vec3{v[0], v[1], v[2]};
 }
 
-void requireAtLeast(const NavAgent& agent, const char* field, float value, float low,
-                    bool inclusive) {
-    const bool ok = std::isfinite(value) && (inclusive ? value >= low : value > low);
-    if (!ok) {
-        throw std::invalid_argument("navigation agent on '" + agent.object().name() + "': " +
-                                    field + " = " + std::to_string(value) + " must be a number " +
-                                    (inclusive ? "of at least " : "above ") + std::to_string(low));
-    }
+// The complaint about a designer value out of range, or none.
+std::optional<std::string> outOfRange(const char* field, float value, float low, bool inclusive) {
+    if (std::isfinite(value) && (inclusive ? value >= low : value > low)) return std::nullopt;
+    return std::string(field) + " = " + std::to_string(value) + " must be a number " +
+           (inclusive ? "of at least " : "above ") + std::to_string(low);
 }
 
 // Path length from the agent through its next corners; the last corner ends the path when it
@@ -69,16 +66,26 @@ detail::NavCrowdParams NavAgent::crowdParams() const {
                                   static_cast<int>(obstacleAvoidance)};
 }
 
+std::optional<std::string> NavAgent::problem() const {
+    const std::optional<std::string> found[] = {
+        outOfRange("speed", speed, 0.0f, true),
+        outOfRange("acceleration", acceleration, 0.0f, true),
+        outOfRange("angularSpeed", angularSpeed, 0.0f, true),
+        outOfRange("stoppingDistance", stoppingDistance, 0.0f, true),
+        outOfRange("radius", radius, 0.0f, false),
+        outOfRange("height", height, 0.0f, false),
+        std::isfinite(baseOffset) ? std::nullopt
+                                  : std::optional<std::string>("baseOffset is not a finite number"),
+    };
+    for (const auto& p : found) {
+        if (p) return p;
+    }
+    return std::nullopt;
+}
+
 void NavAgent::validate() const {
-    requireAtLeast(*this, "speed", speed, 0.0f, true);
-    requireAtLeast(*this, "acceleration", acceleration, 0.0f, true);
-    requireAtLeast(*this, "angularSpeed", angularSpeed, 0.0f, true);
-    requireAtLeast(*this, "stoppingDistance", stoppingDistance, 0.0f, true);
-    requireAtLeast(*this, "radius", radius, 0.0f, false);
-    requireAtLeast(*this, "height", height, 0.0f, false);
-    if (!std::isfinite(baseOffset)) {
-        throw std::invalid_argument("navigation agent on '" + object().name() +
-                                    "': baseOffset is not a finite number");
+    if (const auto p = problem()) {
+        throw std::invalid_argument("navigation agent on '" + object().name() + "': " + *p);
     }
 }
 
@@ -195,6 +202,7 @@ float NavAgent::remainingDistance() const {
 }
 
 void NavAgent::beforeStep() {
+    validate();
     if (!isOnNavMesh()) {
         world_->enter(*this, feet(), true);
         return;
@@ -206,7 +214,6 @@ void NavAgent::beforeStep() {
         world_->enter(*this, feet(), false);
         return;
     }
-    validate();
     const detail::NavCrowdParams wanted = crowdParams();
     if (wanted == applied_) return;
     if (wanted.radius > world_->crowd().maxAgentRadius()) {

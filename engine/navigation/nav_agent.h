@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <string>
 
 namespace engine {
 
@@ -82,7 +83,9 @@ class NavAgent final : public Component {
 
     // What the crowd should use now (a stopped agent has no speed).
     detail::NavCrowdParams crowdParams() const;
-    // Throws std::invalid_argument naming the object and the designer value out of range.
+    // What is wrong with the designer values, if anything; validate() throws it as
+    // std::invalid_argument naming the object. An agent with a problem does not join the crowd.
+    std::optional<std::string> problem() const;
     void validate() const;
     // The world calls these as the agent enters and leaves its crowd and around each step.
     void joined(int crowdIndex, bool keepPath);

@@ -56,7 +56,6 @@ std::optional<NavMeshHit> NavWorld::project(Vec3 point) const {
 void NavWorld::componentEnabled(Component& component) {
     auto* agent = dynamic_cast<NavAgent*>(&component);
     if (!agent) return;
-    agent->validate();
     agents_.push_back(agent);
     agent->world_ = this;
     if (mesh_) enter(*agent, agent->feet(), true);
@@ -71,7 +70,8 @@ void NavWorld::componentDisabled(Component& component) {
 }
 
 bool NavWorld::enter(NavAgent& agent, Vec3 near, bool keepPath) {
-    if (!mesh_) return false;
+    // Bad designer values are reported by the agent's next step, not from inside a handler.
+    if (!mesh_ || agent.problem()) return false;
     const std::optional<NavMeshHit> hit = project(near);
     if (!hit) {
         if (!agent.warnedOffMesh_) {

@@ -281,7 +281,10 @@ TEST_F(NavAgentWalk, DesignerValuesAreChecked) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
         NavAgent& agent = spawn({0.0f, 0.0f, 0.0f}, "spoilt");
+        agent.setEnabled(false);
         c.spoil(agent);
+        EXPECT_NO_THROW(agent.setEnabled(true)) << "reported by the step, not the handler";
+        EXPECT_FALSE(agent.isOnNavMesh());
         try {
             step();
             ADD_FAILURE() << "no error";
