@@ -5,7 +5,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/ref.h"
 
-namespace engine {
+namespace engine::ui {
 class Slider;
 }
 
@@ -24,8 +24,8 @@ struct gameManager {
     static inline engine::Ref<engine::Object> playerReference;
     static inline engine::Ref<engine::Object> nearestEnemy;
     static inline engine::Ref<game::cinemachineController> cineController;
-    static inline engine::Ref<engine::Slider> playerHPSlider;
-    static inline engine::Ref<engine::Slider> enemyHPSlider;
+    static inline engine::Ref<engine::ui::Slider> playerHPSlider;
+    static inline engine::Ref<engine::ui::Slider> enemyHPSlider;
     static inline engine::Ref<game::LootWindow> lootWindow;
     static inline engine::Ref<game::protocolWindow> protocolWindow;
     static inline engine::Ref<engine::Object> upgradePanel;
@@ -34,6 +34,10 @@ struct gameManager {
     static inline engine::Ref<engine::Object> controlFreak;
     static inline engine::Ref<engine::Object> CFAttackButton;
     static inline engine::Ref<engine::Object> CFSwapButton;
+
+    // Set the bar's maximum to maxValue, then its value to value; nothing while no bar is set.
+    static void updatePlayerHealthBar(int32_t value, int32_t maxValue);
+    static void updateEnemyHealthBar(int32_t value, int32_t maxValue);
 
     // Empties every entry and sets difficultyModifier to 0, for tests.
     static void reset();

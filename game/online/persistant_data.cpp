@@ -2,7 +2,13 @@
 
 #include <stdexcept>
 
+#include "engine/scene/object.h"
+
 namespace game {
+
+void PersistantData::onEnable() {
+    if (!object().destroying()) pd = this;
+}
 
 std::string PersistantData::SkinsDataToString() const {
     std::string skins;

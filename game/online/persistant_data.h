@@ -17,7 +17,7 @@ class PersistantData : public engine::Behaviour {
     std::vector<bool> allPlayserSkins;
     int32_t currentSkin = 0;
 
-    // The instance last enabled.
+    // The instance last enabled (one on an object being destroyed does not take over).
     static inline engine::Ref<PersistantData> pd;
 
     std::string SkinsDataToString() const;
@@ -25,7 +25,7 @@ class PersistantData : public engine::Behaviour {
     // quoting the text when it holds a non-digit or more characters than there are skins.
     void SkinsStringToData(const std::string& skinsIn);
 
-    void onEnable() override { pd = this; }
+    void onEnable() override;
 };
 
 }  // namespace game

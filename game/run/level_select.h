@@ -6,7 +6,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/ref.h"
 
-namespace engine {
+namespace engine::ui {
 class Toggle;
 }
 
@@ -21,7 +21,7 @@ class levelSelect : public engine::Behaviour {
 
     int32_t startingDifficulty = 0;
     // Opens the store panel when a ranked run cannot be paid.
-    engine::Ref<engine::Toggle> storeToggle;
+    engine::Ref<engine::ui::Toggle> storeToggle;
     // Shown while the level scene loads.
     engine::Ref<engine::Object> loadingScreen;
 

@@ -15,7 +15,7 @@ inline std::filesystem::path tempFile(const std::string& suffix) {
     const std::string name = std::string(test->test_suite_name()) + "." + test->name() + "." +
                              std::to_string(::getpid()) + "." + suffix;
     auto path = std::filesystem::path(::testing::TempDir()) / name;
-    std::filesystem::remove(path);
+    std::filesystem::remove_all(path);
     return path;
 }
 

@@ -1,0 +1,115 @@
+#include "game/content/menu_widgets.h"
+
+#include "engine/scene/scene.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
+
+namespace game::menuWidgets {
+namespace {
+
+const engine::Vec4 buttonColour{0.16f, 0.22f, 0.36f, 1.0f};
+const engine::Vec4 fieldColour{0.10f, 0.12f, 0.18f, 1.0f};
+const engine::Vec4 textColour{0.93f, 0.95f, 1.0f, 1.0f};
+const engine::Vec4 faintText{0.6f, 0.64f, 0.72f, 1.0f};
+
+engine::Object& placed(engine::Object& parent, const std::string& name, engine::Vec2 position,
+                       engine::Vec2 size) {
+    engine::Object& made = parent.createChild(name);
+    made.addComponent<engine::ui::RectTransform>().anchorAt(engine::Vec2{0.5f}, size, position);
+    return made;
+}
+
+// A caption filling its parent, centred.
+engine::ui::Text& caption(engine::Object& parent, const std::string& name, const std::string& text,
+                          engine::Vec4 colour) {
+    engine::Object& made = parent.createChild(name);
+    made.addComponent<engine::ui::RectTransform>().stretch(engine::Vec4{12.0f, 0.0f, 12.0f, 0.0f});
+    auto& shown = made.addComponent<engine::ui::Text>(text);
+    shown.alignment = engine::ui::TextAlignment::MiddleCenter;
+    shown.color = colour;
+    shown.raycastTarget = false;
+    return shown;
+}
+
+}  // namespace
+
+engine::Object& canvas(engine::Scene& scene, const std::string& name, int sortOrder) {
+    engine::Object& root = scene.createObject(name);
+    auto& made = root.addComponent<engine::ui::Canvas>();
+    made.referenceResolution = {1920.0f, 1080.0f};
+    made.sortOrder = sortOrder;
+    return root;
+}
+
+engine::Object& panel(engine::Object& parent, const std::string& name, engine::Vec2 position,
+                      engine::Vec2 size, engine::Vec4 colour) {
+    engine::Object& made = placed(parent, name, position, size);
+    made.addComponent<engine::ui::Image>().color = colour;
+    return made;
+}
+
+engine::Object& fullPanel(engine::Object& parent, const std::string& name, engine::Vec4 colour) {
+    engine::Object& made = parent.createChild(name);
+    made.addComponent<engine::ui::RectTransform>().stretch();
+    made.addComponent<engine::ui::Image>().color = colour;
+    return made;
+}
+
+engine::ui::Text& label(engine::Object& parent, const std::string& name, const std::string& text,
+                        engine::Vec2 position, engine::Vec2 size, int fontSize) {
+    engine::Object& made = placed(parent, name, position, size);
+    auto& shown = made.addComponent<engine::ui::Text>(text);
+    shown.fontSize = fontSize;
+    shown.alignment = engine::ui::TextAlignment::MiddleCenter;
+    shown.color = textColour;
+    shown.raycastTarget = false;
+    return shown;
+}
+
+engine::ui::Button& button(engine::Object& parent, const std::string& name,
+                           const std::string& captionText, engine::Vec2 position, engine::Vec2 size,
+                           std::function<void()> onClick) {
+    engine::Object& made = placed(parent, name, position, size);
+    made.addComponent<engine::ui::Image>().color = buttonColour;
+    caption(made, "Text", captionText, textColour);
+    auto& pressed = made.addComponent<engine::ui::Button>();
+    if (onClick) pressed.onClick.add(std::move(onClick));
+    return pressed;
+}
+
+engine::ui::InputField& field(engine::Object& parent, const std::string& name,
+                              const std::string& placeholder, engine::ui::InputContentType type,
+                              engine::Vec2 position, engine::Vec2 size,
+                              std::function<void(const std::string&)> onChange) {
+    engine::Object& made = placed(parent, name, position, size);
+    made.addComponent<engine::ui::Image>().color = fieldColour;
+    auto& typed = made.addComponent<engine::ui::InputField>();
+    typed.contentType = type;
+    typed.textComponent = &caption(made, "Text", "", textColour);
+    typed.placeholder = &caption(made, "Placeholder", placeholder, faintText);
+    if (onChange) typed.onValueChanged.add(std::move(onChange));
+    return typed;
+}
+
+engine::ui::Toggle& toggle(engine::Object& parent, const std::string& name,
+                           const std::string& captionText, engine::Vec2 position, engine::Vec2 size,
+                           std::function<void(bool)> onChange) {
+    engine::Object& made = placed(parent, name, position, size);
+    made.addComponent<engine::ui::Image>().color = buttonColour;
+    caption(made, "Label", captionText, textColour);
+    engine::Object& check = made.createChild("Checkmark");
+    check.addComponent<engine::ui::RectTransform>().anchorAt(engine::Vec2{0.08f, 0.5f},
+                                                             engine::Vec2{size.y * 0.5f});
+    auto& mark = check.addComponent<engine::ui::Image>();
+    mark.color = textColour;
+    mark.raycastTarget = false;
+    auto& switched = made.addComponent<engine::ui::Toggle>();
+    switched.graphic = &mark;
+    if (onChange) switched.onValueChanged.add(std::move(onChange));
+    return switched;
+}
+
+}  // namespace game::menuWidgets
