@@ -93,6 +93,9 @@ class HttpServer::Impl {
     net::io_context io_;
     tcp::acceptor acceptor_;
     net::steady_timer retry_timer_;
+    // Keeps the I/O threads running while a request waits on the worker pool with no I/O
+    // pending.
+    std::optional<net::executor_work_guard<net::io_context::executor_type>> keep_running_;
     std::vector<std::thread> threads_;
 };
 
@@ -177,6 +180,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
         if (error == http::error::header_limit) {
             return refuse_unreadable(431, "header_too_large", "The request header is too large");
         }
+        if (error == http::error::body_limit) {
+            return refuse_unreadable(413, "payload_too_large", body_too_large());
+        }
         if (error == http::error::end_of_stream || error == beast::error::timeout ||
             error == net::error::operation_aborted || error == net::error::connection_reset ||
             error == net::error::eof) {
@@ -187,6 +193,11 @@ class Connection : public std::enable_shared_from_this<Connection> {
                                      "The request is not well-formed HTTP/1.1: " + error.message());
         }
         close();
+    }
+
+    std::string body_too_large() const {
+        return "The request body is larger than " +
+               std::to_string(server_.options().max_body_bytes) + " bytes";
     }
 
     // A request we could not read: answer it and close, since the stream cannot be trusted.
@@ -216,10 +227,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
         if (error == http::error::body_limit) {
             return send(request,
-                        server_.api().refuse(match, 413, "payload_too_large",
-                                             "The request body is larger than " +
-                                                 std::to_string(server_.options().max_body_bytes) +
-                                                 " bytes"),
+                        server_.api().refuse(match, 413, "payload_too_large", body_too_large()),
                         false);
         }
         if (error) {
@@ -337,8 +345,10 @@ std::uint16_t HttpServer::Impl::start() {
     acceptor_.listen(net::socket_base::max_listen_connections);
     const std::uint16_t port = acceptor_.local_endpoint().port();
     accept();
-    for (int i = 0; i < options_.io_threads; ++i)
+    keep_running_.emplace(io_.get_executor());
+    for (int i = 0; i < options_.io_threads; ++i) {
         threads_.emplace_back([this] { io_.run(); });
+    }
     started_ = true;
     return port;
 }
@@ -393,6 +403,7 @@ void HttpServer::Impl::stop() {
         logger_->warn("stopping with {} requests still in flight after the grace time",
                       in_flight_.load());
     }
+    keep_running_.reset();
     io_.stop();
     for (auto& thread : threads_)
         thread.join();

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+#include <spdlog/sinks/ostream_sink.h>
+#include <spdlog/spdlog.h>
+
+#include <future>
+#include <sstream>
+#include <thread>
+
+#include "support/test_server.h"
+
+namespace server::testing {
+namespace {
+
+using nlohmann::json;
+
+class OperationsTest : public ::testing::Test {
+  protected:
+    void start(const std::function<void(Settings&)>& adjust = {}) {
+        logger = std::make_shared<spdlog::logger>(
+            "operations-test", std::make_shared<spdlog::sinks::ostream_sink_mt>(log));
+        logger->set_level(spdlog::level::info);
+        database = std::make_unique<TestDatabase>(sqlite_store);
+        Settings settings = test_settings(database->url());
+        if (adjust) adjust(settings);
+        server = std::make_unique<Server>(settings, logger);
+        port = server->start();
+    }
+    std::string metrics() {
+        auto result = httplib::Client("127.0.0.1", port).Get("/metrics");
+        return result ? result->body : "";
+    }
+
+    std::ostringstream log;
+    std::shared_ptr<spdlog::logger> logger;
+    std::unique_ptr<TestDatabase> database;
+    std::unique_ptr<Server> server;
+    int port = 0;
+};
+
+TEST_F(OperationsTest, HealthAndMetricsDescribeTheTraffic) {
+    start();
+    ApiClient client(port);
+    EXPECT_EQ(client.get("/healthz").body, (json{{"status", "ok"}}));
+    for (int i = 0; i < 3; ++i)
+        client.post("/v1/auth/device", {{"device_id", "metered"}});
+    client.get("/v1/stats");
+    const std::string text = metrics();
+    EXPECT_NE(
+        text.find(R"(prismfall_http_requests_total{route="POST /v1/auth/device",status="200"} 3)"),
+        std::string::npos)
+        << text;
+    EXPECT_NE(text.find(R"(prismfall_http_requests_total{route="GET /v1/stats",status="401"} 1)"),
+              std::string::npos);
+    EXPECT_NE(
+        text.find(
+            R"(prismfall_http_request_duration_seconds_bucket{route="POST /v1/auth/device",le="+Inf"} 3)"),
+        std::string::npos);
+    EXPECT_NE(
+        text.find(
+            R"(prismfall_http_request_duration_seconds_count{route="POST /v1/auth/device"} 3)"),
+        std::string::npos);
+    EXPECT_NE(text.find("prismfall_db_seconds_total "), std::string::npos);
+    EXPECT_NE(text.find("prismfall_db_statements_total "), std::string::npos);
+    EXPECT_NE(text.find("prismfall_http_open_connections "), std::string::npos);
+}
+
+TEST_F(OperationsTest, EachRequestIsLoggedOnceWithoutSecrets) {
+    start();
+    ApiClient client(port);
+    client.post(
+        "/v1/auth/register",
+        {{"email", "log@example.com"}, {"password", "never-in-the-log"}, {"username", "logger"}});
+    auto signed_in = client.post("/v1/auth/email",
+                                 {{"email", "log@example.com"}, {"password", "never-in-the-log"}});
+    const std::string token = signed_in.body["session_token"];
+    client.get("/v1/stats", token);
+    server->stop();
+    const std::string text = log.str();
+    EXPECT_NE(text.find("POST /v1/auth/email 200"), std::string::npos) << text;
+    EXPECT_NE(text.find("GET /v1/stats 200"), std::string::npos) << text;
+    EXPECT_NE(text.find("player=" + signed_in.body["player_id"].get<std::string>()),
+              std::string::npos);
+    EXPECT_NE(text.find("ms"), std::string::npos);
+    EXPECT_EQ(text.find("never-in-the-log"), std::string::npos);
+    EXPECT_EQ(text.find(token), std::string::npos);
+}
+
+TEST_F(OperationsTest, SignInsPerAddressAndRequestsPerSessionAreRateLimited) {
+    start([](Settings& settings) {
+        settings.sign_in_limit = {0.5, 2};
+        settings.session_limit = {0.5, 3};
+    });
+    ApiClient client(port);
+    auto first = client.post("/v1/auth/device", {{"device_id", "limited"}});
+    ASSERT_EQ(first.status, 200);
+    EXPECT_EQ(client.post("/v1/auth/device", {{"device_id", "limited"}}).status, 200);
+    auto third = client.post("/v1/auth/device", {{"device_id", "limited"}});
+    EXPECT_EQ(third.status, 429);
+    EXPECT_EQ(third.code(), "rate_limited");
+    EXPECT_EQ(third.header("Retry-After"), "2");
+
+    const std::string token = first.body["session_token"];
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(client.get("/v1/stats", token).status, 200) << i;
+    auto limited = client.get("/v1/stats", token);
+    EXPECT_EQ(limited.status, 429);
+    EXPECT_FALSE(limited.header("Retry-After").empty());
+}
+
+TEST_F(OperationsTest, StoppingFinishesRequestsInFlightAndRefusesNewOnes) {
+    // Expensive hashing keeps a registration in flight while the server is told to stop.
+    start([](Settings& settings) {
+        settings.password_cost = {4, 64u << 20};
+        settings.shutdown_grace = std::chrono::milliseconds(30'000);
+    });
+    auto in_flight = std::async(std::launch::async, [this] {
+        return ApiClient(port).post(
+            "/v1/auth/register",
+            {{"email", "late@example.com"}, {"password", "slow hashing"}, {"username", "late"}});
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    server->stop();
+    auto answer = in_flight.get();
+    EXPECT_EQ(answer.status, 200) << answer.body;
+    EXPECT_EQ(ApiClient(port).get("/healthz").status, 0);
+
+    // The account was stored before the database closed.
+    auto db = open_database(database->url(), DatabaseOptions{});
+    auto rows = with_read(*db, [](Transaction& tx) {
+        return tx.query("SELECT username FROM players WHERE email = 'late@example.com'");
+    });
+    ASSERT_EQ(rows.size(), 1u);
+}
+
+}  // namespace
+}  // namespace server::testing
