@@ -17,6 +17,22 @@ std::vector<std::string> namesOf(const std::vector<Collider*>& colliders) {
     return names;
 }
 
+// Checks that every triangle has area and faces away from `centre`; gives the corners' bounds.
+Bounds checkOutwardSurface(const TriangleSoup& soup, Vec3 centre) {
+    Bounds bounds{Vec3{1e9f}, Vec3{-1e9f}};
+    for (std::size_t t = 0; t < soup.triangleCount(); ++t) {
+        const Vec3 a = soup.vertices[soup.indices[3 * t]];
+        const Vec3 b = soup.vertices[soup.indices[3 * t + 1]];
+        const Vec3 c = soup.vertices[soup.indices[3 * t + 2]];
+        const Vec3 normal = glm::cross(b - a, c - a);
+        EXPECT_GT(glm::length(normal), 0.0f) << "degenerate triangle " << t;
+        EXPECT_GT(glm::dot(normal, (a + b + c) / 3.0f - centre), 0.0f) << "triangle " << t;
+        bounds.min = glm::min(bounds.min, glm::min(a, glm::min(b, c)));
+        bounds.max = glm::max(bounds.max, glm::max(a, glm::max(b, c)));
+    }
+    return bounds;
+}
+
 TEST(StaticGeometry, ListsLiveSolidCollidersNotMovedByBodiesOnTheChosenLayers) {
     PhysicsScene s;
     Object& level = s.object("level", {});
@@ -45,23 +61,10 @@ TEST(StaticGeometry, BoxSurfaceIsTwelveOutwardTrianglesInTheWorld) {
     std::vector<Collider*> one{box.getComponent<Collider>()};
     const TriangleSoup soup = worldTriangles(one);
     ASSERT_EQ(soup.triangleCount(), 12u);
-    const Vec3 centre{1.0f, 2.0f, 3.0f};
-    Vec3 low{1e9f};
-    Vec3 high{-1e9f};
-    for (std::size_t t = 0; t < soup.triangleCount(); ++t) {
-        const Vec3 a = soup.vertices[soup.indices[3 * t]];
-        const Vec3 b = soup.vertices[soup.indices[3 * t + 1]];
-        const Vec3 c = soup.vertices[soup.indices[3 * t + 2]];
-        const Vec3 outward = (a + b + c) / 3.0f - centre;
-        EXPECT_GT(glm::dot(glm::cross(b - a, c - a), outward), 0.0f) << "triangle " << t;
-        for (Vec3 v : {a, b, c}) {
-            low = glm::min(low, v);
-            high = glm::max(high, v);
-        }
-    }
+    const Bounds corners = checkOutwardSurface(soup, {1.0f, 2.0f, 3.0f});
     // Turned 90 degrees about Y: 6 along X, 2 along Z.
-    EXPECT_LT(glm::distance(low, Vec3{-2.0f, 0.0f, 2.0f}), 1e-4f);
-    EXPECT_LT(glm::distance(high, Vec3{4.0f, 4.0f, 4.0f}), 1e-4f);
+    EXPECT_LT(glm::distance(corners.min, Vec3{-2.0f, 0.0f, 2.0f}), 1e-4f);
+    EXPECT_LT(glm::distance(corners.max, Vec3{4.0f, 4.0f, 4.0f}), 1e-4f);
 }
 
 TEST(StaticGeometry, RoundShapesAreClosedOutwardSurfacesOfTheirSize) {
@@ -74,22 +77,10 @@ TEST(StaticGeometry, RoundShapesAreClosedOutwardSurfacesOfTheirSize) {
     for (Collider* collider : {static_cast<Collider*>(&capsule), ball.getComponent<Collider>()}) {
         TriangleSoup soup;
         collider->appendWorldTriangles(soup);
-        const Vec3 centre = collider->worldCenter();
-        Vec3 low{1e9f};
-        Vec3 high{-1e9f};
-        for (std::size_t t = 0; t < soup.triangleCount(); ++t) {
-            const Vec3 a = soup.vertices[soup.indices[3 * t]];
-            const Vec3 b = soup.vertices[soup.indices[3 * t + 1]];
-            const Vec3 c = soup.vertices[soup.indices[3 * t + 2]];
-            const Vec3 normal = glm::cross(b - a, c - a);
-            ASSERT_GT(glm::length(normal), 0.0f) << "degenerate triangle " << t;
-            EXPECT_GT(glm::dot(normal, (a + b + c) / 3.0f - centre), 0.0f) << "triangle " << t;
-            low = glm::min(low, glm::min(a, glm::min(b, c)));
-            high = glm::max(high, glm::max(a, glm::max(b, c)));
-        }
+        const Bounds corners = checkOutwardSurface(soup, collider->worldCenter());
         const Bounds bounds = collider->bounds();
-        EXPECT_LT(glm::distance(high.y, bounds.max.y), 1e-4f);
-        EXPECT_LT(glm::distance(low.y, bounds.min.y), 1e-4f);
+        EXPECT_NEAR(corners.max.y, bounds.max.y, 1e-4f);
+        EXPECT_NEAR(corners.min.y, bounds.min.y, 1e-4f);
     }
 }
 
