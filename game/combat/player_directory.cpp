@@ -1,0 +1,30 @@
+#include "game/combat/player_directory.h"
+
+#include <stdexcept>
+
+#include "engine/scene/object.h"
+#include "game/combat/properties.h"
+
+namespace game {
+
+void PlayerDirectory::awake() {
+    auto* record = object().getComponent<properties>();
+    if (!record) {
+        throw std::logic_error("PlayerDirectory on '" + object().name() +
+                               "' needs a combatant record (properties) on the same object");
+    }
+    record->DOTexplosionParticle = fireExplosion;
+    record->DOTHealthParticle = impactFire;
+    record->lightningParticle = strikeLightning;
+    record->BigExplosionParticle = BigExplosion;
+    record->explosionParticle = impactExplosion;
+    record->lightiningNovaParticle = novaLightning;
+    record->deathNovaParticle = novaRingGreen;
+    record->swapNova = novaBlueBullet;
+    record->powerupNova = novaPurpleBall;
+    record->startFireNova = novaFireBall;
+    record->stopFireNova = novaGreenBall;
+    record->knockbackObj = knockbackObj;
+}
+
+}  // namespace game

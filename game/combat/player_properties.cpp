@@ -1,0 +1,169 @@
+#include "game/combat/player_properties.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/scene/object.h"
+#include "game/core/character_sheet.h"
+#include "game/core/game_manager.h"
+
+// Until the audio layer lands the sound is taken from the object when it exists.
+
+namespace game {
+namespace {
+
+// A timed effect is in force while its counter is not 0.
+int32_t on(int32_t counter) {
+    return counter != 0 ? 1 : 0;
+}
+
+// Keeps a counter raised for as long as the routine that holds it runs; the routine may end by
+// finishing, by being stopped, or with its object.
+class RaisedCounter {
+  public:
+    explicit RaisedCounter(int32_t& counter) : counter_(counter) { ++counter_; }
+    RaisedCounter(const RaisedCounter&) = delete;
+    RaisedCounter& operator=(const RaisedCounter&) = delete;
+    ~RaisedCounter() { --counter_; }
+
+  private:
+    int32_t& counter_;
+};
+
+}  // namespace
+
+playerProperties::playerProperties() {
+    // The sheet's own array, valid from construction on, so that behaviours created beside
+    // this one can read the weapons in their awake whatever the order.
+    Weapon = characterSheet::loadout;
+}
+
+void playerProperties::awake() {
+    powerupSFX = object().getComponent<engine::AudioSource>();
+    copySheet();
+    deriveStats();
+}
+
+void playerProperties::copySheet() {
+    health = characterSheet::maxHealth;
+    damagePerBullet = characterSheet::damagePerBullet;
+    statusResistance = characterSheet::statusRes;
+    StatusDuration = characterSheet::statusDuration;
+    hazardDuration = characterSheet::hazardDuration;
+
+    speedBuff = characterSheet::speedBuff;
+    ROFBuff = characterSheet::ROFBuff;
+    damageBuff = characterSheet::damageBuff;
+    armorBuff = characterSheet::armorBuff;
+    DOTArmorBuff = characterSheet::DOTArmorBuff;
+    powerupSpeed = characterSheet::powerupSpeed;
+    powerupROF = characterSheet::powerupROF;
+    powerupDMG = characterSheet::powerupDMG;
+    powerupArmor = characterSheet::powerupArmor;
+    powerupDOTArmor = characterSheet::powerupDOTArmor;
+    dmgBuffWhenSwap = characterSheet::dmgBuffWhenSwap;
+    ROFBuffWhenSwap = characterSheet::ROFBuffWhenSwap;
+    speedBuffWhenSwap = characterSheet::speedBuffWhenSwap;
+    ArmorBuffWhenSwap = characterSheet::ArmorBuffWhenSwap;
+    DOTArmorBuffWhenSwap = characterSheet::DOTArmorBuffWhenSwap;
+    knockbackWhenSwap = characterSheet::knockbackWhenSwap;
+    autoSwap = characterSheet::autoSwap;
+    novaWhenSwap = characterSheet::novaWhenSwap;
+    novaWhenPickupPowerups = characterSheet::novaWhenPickupPowerups;
+    novaWhenStartFiring = characterSheet::novaWhenStartFiring;
+    novaWhenStopFiring = characterSheet::novaWhenStopFiring;
+}
+
+void playerProperties::start() {
+    gameManager::playerReference = &object();
+}
+
+void playerProperties::update() {
+    deriveStats();
+}
+
+void playerProperties::deriveStats() {
+    speed = characterSheet::speed + 16 + 3 * on(activatedSpeed) + 3 * (speedBuff ? 1 : 0) -
+            5 * on(debuffSpeed);
+    atkSpeed = characterSheet::atkSpeed + (ROFBuff ? 1 : 0) + on(activatedROF) - 3 * on(debuffROF);
+
+    // Every step is taken of the sheet value, so a buff and a debuff of one kind cancel exactly.
+    const int32_t t = getTenPercent(characterSheet::armor, true);
+    armor = characterSheet::armor + t * (armorBuff ? 1 : 0) + t * on(activatedArmor) -
+            t * on(debuffArmor);
+    const int32_t u = getTenPercent(characterSheet::dotArmor, true);
+    DOTArmor = characterSheet::dotArmor + u * (DOTArmorBuff ? 1 : 0) + u * on(activatedDOTArmor) -
+               u * on(debuffDOTArmor);
+
+    for (size_t i = 0; i < weaponDMG.size(); ++i) {
+        const int32_t d = characterSheet::loadout[i]->Damage;
+        const int32_t v = getTenPercent(d, true);
+        weaponDMG[i] = d + v * on(activatedDMG) - v * on(debuffDMG) + v * (damageBuff ? 1 : 0);
+    }
+}
+
+void playerProperties::statusEffects(bool debuffArmorFlag, bool debuffSpeedFlag,
+                                     bool debuffDamageFlag, bool debuffDOTArmorFlag,
+                                     bool debuffROFFlag, int32_t dur) {
+    if (debuffArmorFlag) startRoutine(reduceArmor(dur));
+    if (debuffSpeedFlag) startRoutine(reduceSpeed(dur));
+    if (debuffDamageFlag) startRoutine(reduceDamage(dur));
+    if (debuffDOTArmorFlag) startRoutine(reduceDOTArmor(dur));
+    if (debuffROFFlag) startRoutine(reduceROF(dur));
+}
+
+void playerProperties::powerupEffect(bool speedFlag, bool ROFFlag, bool DMGFlag, bool ArmorFlag,
+                                     bool DOTArmorFlag) {
+    // Once, however many powerups start together.
+    if ((speedFlag || ROFFlag || DMGFlag || ArmorFlag || DOTArmorFlag) && powerupSFX) {
+        powerupSFX->play();
+    }
+    if (speedFlag) startRoutine(speedPowerup());
+    if (ROFFlag) startRoutine(ROFPowerup());
+    if (DMGFlag) startRoutine(DMGPowerup());
+    if (ArmorFlag) startRoutine(ArmorPowerup());
+    if (DOTArmorFlag) startRoutine(DOTArmorPowerup());
+}
+
+engine::Routine playerProperties::debuff(int32_t& counter, int32_t dur) {
+    // The resistance is read when the debuff lands; 0 or less lasts until the next frame.
+    const int32_t remaining = dur - statusResistance;
+    RaisedCounter raised(counter);
+    co_await engine::seconds(remaining);
+}
+
+engine::Routine playerProperties::powerup(int32_t& counter) {
+    RaisedCounter raised(counter);
+    co_await engine::seconds(powerupSeconds);
+}
+
+engine::Routine playerProperties::reduceArmor(int32_t dur) {
+    return debuff(debuffArmor, dur);
+}
+engine::Routine playerProperties::reduceSpeed(int32_t dur) {
+    return debuff(debuffSpeed, dur);
+}
+engine::Routine playerProperties::reduceDamage(int32_t dur) {
+    return debuff(debuffDMG, dur);
+}
+engine::Routine playerProperties::reduceDOTArmor(int32_t dur) {
+    return debuff(debuffDOTArmor, dur);
+}
+engine::Routine playerProperties::reduceROF(int32_t dur) {
+    return debuff(debuffROF, dur);
+}
+engine::Routine playerProperties::speedPowerup() {
+    return powerup(activatedSpeed);
+}
+engine::Routine playerProperties::ROFPowerup() {
+    return powerup(activatedROF);
+}
+engine::Routine playerProperties::DMGPowerup() {
+    return powerup(activatedDMG);
+}
+engine::Routine playerProperties::ArmorPowerup() {
+    return powerup(activatedArmor);
+}
+engine::Routine playerProperties::DOTArmorPowerup() {
+    return powerup(activatedDOTArmor);
+}
+
+}  // namespace game

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/math/math.h"
+
+namespace game {
+
+// The designer values of the player object (assets/player/player.json): its body, its two
+// weapon kinds with their models and bullet emitters, the element colours, the eleven effect
+// emitters and the knockback effect.
+struct playerData {
+    // One particle effect: a burst at play plus a rate, in a cone around the emitter's forward.
+    struct emitterDesign {
+        int32_t burst = 0;
+        float rate = 0.0f;
+        float duration = 1.0f;
+        float speed = 1.0f;
+        float lifetime = 1.0f;
+        float size = 0.1f;
+        float coneAngle = 0.0f;
+        engine::Vec4 colour{1.0f};
+        // Particles of this effect collide with the world and report what they hit.
+        bool collides = false;
+        // The sound played with the effect (a clip name).
+        std::string clip;
+    };
+    struct weaponModel {
+        std::string name;
+        engine::Vec3 size{0.1f};
+        engine::Vec4 colour{1.0f};
+    };
+    struct weaponKind {
+        std::string name;
+        std::vector<weaponModel> models;
+        // The bullet emitter of every variant; its colour is the variant's element colour.
+        emitterDesign bullets;
+        // Where the muzzle sits on the body, in the body's axes.
+        engine::Vec3 muzzle{0.0f};
+    };
+    struct effect {
+        std::string name;
+        emitterDesign design;
+    };
+
+    float bodyRadius = 0.4f;
+    float bodyHeight = 1.8f;
+    float mass = 70.0f;
+    float distToGround = 0.9f;
+    engine::Vec4 bodyColour{1.0f};
+    std::array<engine::Vec4, 6> elementColours{};
+    std::array<weaponKind, 2> weaponKinds;
+    // Named after PlayerDirectory's fields, in their order.
+    std::vector<effect> effects;
+    emitterDesign knockback;
+    float knockbackSeconds = 1.0f;
+
+    // The effect emitters PlayerDirectory holds, in its field order.
+    static const std::array<const char*, 11>& effectNames();
+
+    static std::filesystem::path defaultFile();
+    // Throws ContentError naming the file and the field when a value is missing or malformed.
+    static playerData load(const std::filesystem::path& file);
+};
+
+}  // namespace game
