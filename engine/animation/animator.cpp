@@ -231,7 +231,11 @@ void Animator::advanceLayer(const AnimatorLayer& layer, LayerRuntime& runtime, f
         pose.previousNormalizedTime = normalized(*pose.previous, runtime.previousTime);
         runtime.fadeElapsed += dt;
         pose.blend = std::clamp(runtime.fadeElapsed / runtime.fadeDuration, 0.0f, 1.0f);
-        if (pose.blend >= 1.0f) pose.previous = nullptr;
+        // Frame times rarely add up exactly; a fade within a hair of its end is over.
+        if (pose.blend >= 1.0f - 1e-5f) {
+            pose.blend = 1.0f;
+            pose.previous = nullptr;
+        }
     }
     if (const AnimatorTransition* t = firingTransition(layer, runtime)) {
         for (const TransitionCondition& c : t->conditions) {
