@@ -14,15 +14,21 @@ namespace engine {
 namespace {
 
 const SecretSchema* schema() {
-    static const SecretSchema described = {
-        "org.prismfall.Credential",
-        SECRET_SCHEMA_NONE,
-        {
-            {"application", SECRET_SCHEMA_ATTRIBUTE_STRING},
-            {"key", SECRET_SCHEMA_ATTRIBUTE_STRING},
-            {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
-        },
-        0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    static const SecretSchema described = {"org.prismfall.Credential",
+                                           SECRET_SCHEMA_NONE,
+                                           {
+                                               {"application", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                               {"key", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                               {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                           },
+                                           0,
+                                           nullptr,
+                                           nullptr,
+                                           nullptr,
+                                           nullptr,
+                                           nullptr,
+                                           nullptr,
+                                           nullptr};
     return &described;
 }
 
@@ -32,7 +38,9 @@ struct ErrorSlot {
     ~ErrorSlot() {
         if (error) g_error_free(error);
     }
-    std::string message() const { return error && error->message ? error->message : "unknown error"; }
+    std::string message() const {
+        return error && error->message ? error->message : "unknown error";
+    }
 };
 
 void checkKey(std::string_view key) {
@@ -42,7 +50,8 @@ void checkKey(std::string_view key) {
 }  // namespace
 
 CredentialStore::CredentialStore(std::string application) : application_(std::move(application)) {
-    if (application_.empty()) throw std::invalid_argument("a credential application name must not be empty");
+    if (application_.empty())
+        throw std::invalid_argument("a credential application name must not be empty");
 }
 
 bool CredentialStore::store(std::string_view key, std::string_view secret) {
@@ -52,12 +61,13 @@ bool CredentialStore::store(std::string_view key, std::string_view secret) {
     // libsecret wants a terminated string; the copy is wiped as soon as the call returns.
     std::string copy(secret);
     ErrorSlot failure;
-    const gboolean stored =
-        secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), copy.c_str(), nullptr,
-                                   &failure.error, "application", application_.c_str(), "key", keyText.c_str(), nullptr);
+    const gboolean stored = secret_password_store_sync(
+        schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), copy.c_str(), nullptr, &failure.error,
+        "application", application_.c_str(), "key", keyText.c_str(), nullptr);
     sodium_memzero(copy.data(), copy.size());
     if (!stored) {
-        log::warning("cannot remember the secret \"{}\": the keyring cannot be reached ({})", keyText, failure.message());
+        log::warning("cannot remember the secret \"{}\": the keyring cannot be reached ({})",
+                     keyText, failure.message());
         return false;
     }
     return true;
@@ -67,8 +77,9 @@ std::optional<std::string> CredentialStore::read(std::string_view key) const {
     checkKey(key);
     const std::string keyText(key);
     ErrorSlot failure;
-    gchar* found = secret_password_lookup_sync(schema(), nullptr, &failure.error, "application", application_.c_str(),
-                                               "key", keyText.c_str(), nullptr);
+    gchar* found =
+        secret_password_lookup_sync(schema(), nullptr, &failure.error, "application",
+                                    application_.c_str(), "key", keyText.c_str(), nullptr);
     if (failure.error) {
         log::debug("the secret \"{}\" cannot be read: {}", keyText, failure.message());
         return std::nullopt;
@@ -83,8 +94,9 @@ bool CredentialStore::remove(std::string_view key) {
     checkKey(key);
     const std::string keyText(key);
     ErrorSlot failure;
-    const gboolean removed = secret_password_clear_sync(schema(), nullptr, &failure.error, "application",
-                                                        application_.c_str(), "key", keyText.c_str(), nullptr);
+    const gboolean removed =
+        secret_password_clear_sync(schema(), nullptr, &failure.error, "application",
+                                   application_.c_str(), "key", keyText.c_str(), nullptr);
     if (failure.error) {
         log::debug("the secret \"{}\" cannot be removed: {}", keyText, failure.message());
         return false;

@@ -54,13 +54,17 @@ RewardedVideo& RewardedVideo::of(Runtime& runtime) {
 
 void RewardedVideo::configure(RewardedVideoSettings settings) {
     const auto bad = [](float seconds) { return !(seconds >= 0.0f) || !std::isfinite(seconds); };
-    if (bad(settings.readySeconds) || bad(settings.videoSeconds) || bad(settings.skippableAfterSeconds)) {
+    if (bad(settings.readySeconds) || bad(settings.videoSeconds) ||
+        bad(settings.skippableAfterSeconds)) {
         throw std::invalid_argument(fmt::format(
-            "rewarded-video times must be finite and not negative (ready {}, video {}, skippable after {})",
+            "rewarded-video times must be finite and not negative (ready {}, video {}, skippable "
+            "after {})",
             settings.readySeconds, settings.videoSeconds, settings.skippableAfterSeconds));
     }
-    if (settings.placements.empty()) throw std::invalid_argument("rewarded-video settings name no placement");
-    if (settings.defaultGameId.empty()) throw std::invalid_argument("rewarded-video default game id is empty");
+    if (settings.placements.empty())
+        throw std::invalid_argument("rewarded-video settings name no placement");
+    if (settings.defaultGameId.empty())
+        throw std::invalid_argument("rewarded-video default game id is empty");
     settings_ = std::move(settings);
     if (!initialized_) return;
     placements_.clear();
@@ -87,8 +91,9 @@ void RewardedVideo::initialize(std::string_view gameId) {
 
 void RewardedVideo::startLoading(Placement& placement) {
     placement.ready = false;
-    placement.loadLeft = settings_.mode == RewardedVideoMode::NeverReady ? std::numeric_limits<float>::infinity()
-                                                                         : settings_.readySeconds;
+    placement.loadLeft = settings_.mode == RewardedVideoMode::NeverReady
+                             ? std::numeric_limits<float>::infinity()
+                             : settings_.readySeconds;
 }
 
 RewardedVideo::Placement* RewardedVideo::find(std::string_view placementId) {
@@ -109,10 +114,12 @@ bool RewardedVideo::isReady(std::string_view placementId) const {
 
 void RewardedVideo::show(std::string_view placementId) {
     const std::string id(placementId);
-    if (!initialized_) return fail(id, fmt::format("cannot show \"{}\": the service is not initialised", id));
+    if (!initialized_)
+        return fail(id, fmt::format("cannot show \"{}\": the service is not initialised", id));
     Placement* placement = find(id);
     if (!placement) return fail(id, fmt::format("cannot show \"{}\": no such placement", id));
-    if (showing_) return fail(id, fmt::format("cannot show \"{}\": a video is already on screen", id));
+    if (showing_)
+        return fail(id, fmt::format("cannot show \"{}\": a video is already on screen", id));
     if (!placement->ready) return fail(id, fmt::format("cannot show \"{}\": it is not ready", id));
     if (settings_.mode == RewardedVideoMode::FailShows) {
         startLoading(*placement);
@@ -138,7 +145,9 @@ std::optional<ShowingVideo> RewardedVideo::current() const {
 void RewardedVideo::fail(const std::string& placementId, const std::string& message) {
     log::info("rewarded video: {}", message);
     post([message](RewardedVideoListener& l) { l.onVideoError(message); });
-    post([placementId](RewardedVideoListener& l) { l.onVideoFinished(placementId, ShowResult::Failed); });
+    post([placementId](RewardedVideoListener& l) {
+        l.onVideoFinished(placementId, ShowResult::Failed);
+    });
 }
 
 void RewardedVideo::finish(ShowResult result) {
@@ -176,8 +185,9 @@ void RewardedVideo::deliver() {
         const std::vector<Entry> snapshot = listeners_;
         for (const Entry& entry : snapshot) {
             // A listener removed (or whose owner went) during this delivery hears nothing more.
-            const auto still = std::find_if(listeners_.begin(), listeners_.end(),
-                                            [&](const Entry& e) { return e.handle == entry.handle; });
+            const auto still =
+                std::find_if(listeners_.begin(), listeners_.end(),
+                             [&](const Entry& e) { return e.handle == entry.handle; });
             if (still == listeners_.end() || (still->owned && !still->owner)) continue;
             notify(*still->listener);
         }

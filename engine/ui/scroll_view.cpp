@@ -33,6 +33,10 @@ Vec2 ScrollView::range() const {
 
 void ScrollView::clampContent() {
     if (!content || !canvas()) return;
+    // Scrolling measures from the viewport's top left, whatever the content was given.
+    content->anchorMin = {0.0f, 1.0f};
+    content->anchorMax = {horizontal ? 0.0f : 1.0f, 1.0f};
+    content->pivot = {0.0f, 1.0f};
     const Vec2 limit = range();
     Vec2& at = content->anchoredPosition;
     at.x = horizontal ? std::clamp(at.x, -limit.x, 0.0f) : 0.0f;
@@ -73,10 +77,6 @@ void ScrollView::onPointerDrag(Vec2 canvasPoint) {
 
 void ScrollView::awake() {
     Selectable::awake();
-    if (!content) return;
-    content->anchorMin = {0.0f, 1.0f};
-    content->anchorMax = {horizontal ? 0.0f : 1.0f, 1.0f};
-    content->pivot = {0.0f, 1.0f};
     clampContent();
 }
 

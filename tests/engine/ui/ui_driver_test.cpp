@@ -1,0 +1,76 @@
+#include "engine/ui/ui_driver.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/toggle.h"
+#include "engine/ui/toggle_group.h"
+
+#include "ui/ui_fixture.h"
+
+#include <functional>
+
+namespace engine {
+namespace {
+
+class UiDriverTest : public engine::testing::UiTest {
+  protected:
+    ui::UiDriver driver{runtime};
+    int logins = 0;
+    Object& panel = box("loginPanel", {0, 0}, {600, 400});
+    ui::Button& login = button("LOGIN", {0, 0}, {200, 80}, logins, &panel);
+    Object& status = box("status", {0, 300}, {600, 60}, &panel);
+    ui::Toggle& bloom = box("Bloom", {300, 0}, {80, 80}, &panel).addComponent<ui::Toggle>();
+    ui::Slider& volume = box("Volume", {300, 100}, {200, 30}, &panel).addComponent<ui::Slider>();
+
+    UiDriverTest() { status.addComponent<ui::Text>("<b>you're now connected!</b>"); }
+};
+
+TEST_F(UiDriverTest, WorksWidgetsByNameOrPath) {
+    driver.click("LOGIN");
+    driver.click("loginPanel/LOGIN");
+    EXPECT_EQ(logins, 2);
+    EXPECT_EQ(driver.text("status"), "you're now connected!");
+    EXPECT_EQ(driver.text("loginPanel"), "you're now connected!");  // the first label below
+    driver.setToggle("Bloom", true);
+    EXPECT_TRUE(driver.isOn("Bloom"));
+    driver.setSlider("Volume", 0.25f);
+    EXPECT_FLOAT_EQ(driver.sliderValue("Volume"), 0.25f);
+    EXPECT_TRUE(driver.visible("status"));
+}
+
+TEST_F(UiDriverTest, ActionsAPlayerCouldNotDoAreRefusedWithTheReason) {
+    struct Case {
+        const char* what;
+        std::function<void()> setUp;
+        std::function<void()> act;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {"missing", [] {}, [&] { driver.click("REGISTER"); }, "no active UI object \"REGISTER\""},
+        {"no button", [] {}, [&] { driver.click("status"); }, "\"status\" has no button"},
+        {"hidden", [&] { panel.setActive(false); }, [&] { driver.click("LOGIN"); }, "\"LOGIN\""},
+        {"not interactable", [&] { login.setInteractable(false); }, [&] { driver.click("LOGIN"); },
+         "not interactable"},
+        {"group keeps it on",
+         [&] {
+             auto& group = panel.addComponent<ui::ToggleGroup>();
+             bloom.setGroup(&group);
+             bloom.setIsOn(true);
+         },
+         [&] { driver.setToggle("Bloom", false); }, "cannot be switched off"},
+    };
+    for (const Case& c : cases) {
+        panel.setActive(true);
+        login.setInteractable(true);
+        c.setUp();
+        try {
+            c.act();
+            ADD_FAILURE() << c.what << ": allowed";
+        } catch (const std::logic_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos)
+                << c.what << ": " << e.what();
+        }
+    }
+    EXPECT_EQ(logins, 0);
+}
+
+}  // namespace
+}  // namespace engine
