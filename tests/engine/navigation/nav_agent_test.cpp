@@ -2,6 +2,7 @@
 
 #include "engine/navigation/nav_world.h"
 #include "engine/scene/runtime.h"
+#include "expect_error.h"
 #include "nav_test_level.h"
 
 #include <gtest/gtest.h>
@@ -285,13 +286,7 @@ TEST_F(NavAgentWalk, DesignerValuesAreChecked) {
         c.spoil(agent);
         EXPECT_NO_THROW(agent.setEnabled(true)) << "reported by the step, not the handler";
         EXPECT_FALSE(agent.isOnNavMesh());
-        try {
-            step();
-            ADD_FAILURE() << "no error";
-        } catch (const std::invalid_argument& e) {
-            EXPECT_NE(std::string(e.what()).find(c.field), std::string::npos) << e.what();
-            EXPECT_NE(std::string(e.what()).find("spoilt"), std::string::npos) << e.what();
-        }
+        expectError<std::invalid_argument>([&] { step(); }, {c.field, "spoilt"});
         scene().destroy(agent.object());
     }
     NavAgent& agent = spawn({0.0f, 0.0f, 0.0f});

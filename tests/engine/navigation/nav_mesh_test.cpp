@@ -1,5 +1,6 @@
 #include "engine/navigation/nav_mesh.h"
 
+#include "expect_error.h"
 #include "nav_test_level.h"
 
 #include <glm/gtx/quaternion.hpp>
@@ -98,16 +99,11 @@ TEST_F(NavMeshOverTwoBlocks, CoversBothBlocksButNotTheWall) {
     EXPECT_EQ(mesh().bounds().max.z, 30.0f);
 }
 
-// Expects `build` to throw E whose message contains `words`.
+// Expects the build to throw E naming `words`.
 template <typename E>
 void expectBuildError(const NavGeometry& geometry, const NavBuildSettings& settings,
-                      const std::string& words) {
-    try {
-        (void)NavMesh::build(geometry, settings);
-        ADD_FAILURE() << "no error; expected one about " << words;
-    } catch (const E& error) {
-        EXPECT_NE(std::string(error.what()).find(words), std::string::npos) << error.what();
-    }
+                      const char* words) {
+    expectError<E>([&] { (void)NavMesh::build(geometry, settings); }, {words});
 }
 
 TEST(NavMeshBuild, ReportsWhatIsWrong) {
