@@ -25,7 +25,7 @@ TEST_F(CameraTest, RaysThroughPixelsComeBackToThosePixels) {
         const Ray ray = camera.screenPointToRay(pixel);
         EXPECT_NEAR(glm::length(ray.direction), 1.0f, 1e-5f);
         for (const float along : {1.0f, 25.0f}) {
-            const Vec3 seen = camera.worldToScreenPoint(ray.point(along));
+            const Vec3 seen = camera.worldToScreenPoint(ray.origin + ray.direction * along);
             EXPECT_NEAR(seen.x, pixel.x, 0.05f) << along;
             EXPECT_NEAR(seen.y, pixel.y, 0.05f) << along;
             EXPECT_GT(seen.z, camera.nearClipPlane);
