@@ -1,6 +1,7 @@
 #pragma once
 // Ray casts: the closest collider along a ray, against a layer mask.
 
+#include "engine/camera/ray.h"
 #include "engine/math/math.h"
 
 #include <cstdint>
@@ -12,12 +13,7 @@ class Collider;
 class Object;
 class RigidBody;
 
-// A half line from `origin` along `direction` (any length but zero; casts normalise it). The
-// camera makes one through a screen point.
-struct Ray {
-    Vec3 origin{0.0f};
-    Vec3 direction{0.0f, 0.0f, 1.0f};
-};
+// Casts take the camera's Ray (engine/camera/ray.h), whose direction they normalise.
 
 // Whether a cast sees trigger colliders.
 enum class QueryTriggers : std::uint8_t { Ignore, Collide };
