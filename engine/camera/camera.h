@@ -6,8 +6,8 @@
 // The picture's pixel size is set by whoever shows it (the app sets the window's drawable
 // size; headless it stays 1280 x 720). Matrices follow OpenGL's clip conventions (depth -1..1).
 
+#include "engine/camera/ray.h"
 #include "engine/math/math.h"
-#include "engine/physics/raycast.h"
 #include "engine/scene/component.h"
 
 #include <string_view>
