@@ -1,0 +1,78 @@
+#include "game/content/map_block_templates.h"
+
+#include "engine/physics/box_collider.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/scene/object.h"
+#include "engine/scene/template.h"
+#include "game/run/map_block.h"
+#include "game/run/prop_randomizer.h"
+
+namespace game {
+namespace {
+
+using box = mapBlockDesigns::box;
+
+engine::Object& place(engine::Object& parent, std::string name, engine::Vec3 at) {
+    engine::Object& made = parent.createChild(std::move(name));
+    made.transform().setLocalPosition(at);
+    return made;
+}
+
+// A visible box with a solid collider.
+engine::Object& solidBox(engine::Object& parent, std::string name, const box& design) {
+    engine::Object& made = place(parent, std::move(name), design.center);
+    auto& look =
+        made.addComponent<engine::MeshRenderer>(engine::MeshShape::box, design.size, design.colour);
+    look.emissive = design.emissive;
+    made.addComponent<engine::BoxCollider>().size = design.size;
+    return made;
+}
+
+void buildBlock(engine::Object& root, const mapBlockDesigns::block& design) {
+    auto& block = root.addComponent<MapBlock>();
+    for (size_t i = 0; i < design.boxes.size(); ++i)
+        solidBox(root, "Box " + std::to_string(i), design.boxes[i]);
+    if (design.exitPos) block.ExitPos = &place(root, "ExitPos", *design.exitPos);
+    if (design.startLocation)
+        block.startLocation = &place(root, "StartLocation", *design.startLocation);
+    for (size_t i = 0; i < design.spawners.size(); ++i)
+        block.spawners.push_back(&place(root, "Spawner " + std::to_string(i), design.spawners[i]));
+    if (design.blocker) {
+        engine::Object& blocker = solidBox(root, "Blocker", *design.blocker);
+        blocker.setActive(false);
+        block.blocker = &blocker;
+    }
+    if (design.trigger) {
+        engine::Object& trigger = place(root, "Trigger", design.trigger->center);
+        auto& volume = trigger.addComponent<engine::BoxCollider>();
+        volume.size = design.trigger->size;
+        volume.isTrigger = true;
+        block.trigger = &trigger;
+    }
+    for (size_t g = 0; g < design.props.size(); ++g) {
+        engine::Object& group = root.createChild("Props " + std::to_string(g));
+        auto& chooser = group.addComponent<propRandomizer>();
+        for (size_t i = 0; i < design.props[g].size(); ++i)
+            chooser.obj.push_back(
+                &solidBox(group, "Prop " + std::to_string(i), design.props[g][i]));
+    }
+}
+
+}  // namespace
+
+mapBlockTemplates::mapBlockTemplates(mapBlockDesigns designs) : designs_(std::move(designs)) {
+    for (const mapBlockDesigns::block& design : designs_.blocks) {
+        // The recipe keeps its own copy: templates outlive this catalogue in the map data.
+        templates_.emplace(design.name, std::make_shared<const engine::Template>(
+                                            design.name, [design](engine::Object& root) {
+                                                buildBlock(root, design);
+                                            }));
+    }
+}
+
+std::shared_ptr<const engine::Template> mapBlockTemplates::find(std::string_view name) const {
+    const auto found = templates_.find(name);
+    return found == templates_.end() ? nullptr : found->second;
+}
+
+}  // namespace game
