@@ -3,74 +3,50 @@
 #include <algorithm>
 #include <glm/common.hpp>
 
+#include "app/render/glow_halos.h"
+
 namespace app {
-namespace {
-
-constexpr std::string_view kComposite = R"(
-in vec2 vUv;
-out vec4 fragColour;
-uniform sampler2D uScene;
-uniform sampler2D uBloom;
-uniform int uWithBloom;
-uniform float uBloomIntensity;
-void main() {
-    vec3 colour = texture(uScene, vUv).rgb;
-    if (uWithBloom != 0) colour += texture(uBloom, vUv).rgb * uBloomIntensity;
-    fragColour = vec4(clamp(colour, 0.0, 1.0), 1.0);
-}
-)";
-
-// How far ahead of the camera the shadowed region is centred.
-constexpr float kShadowFocusDistance = 14.0f;
-
-}  // namespace
 
 FrameRenderer::FrameRenderer()
-    : sceneTarget_(GL_RGBA16F, true),
-      composite_("composite", kComposite),
-      pictureTarget_(GL_RGBA8, false) {}
+    : lowResTarget_(GL_RGBA8, true, GL_NEAREST), pictureTarget_(GL_RGBA8, true) {}
+
+void FrameRenderer::drawScene(const RenderList& scene, const RenderSettings& settings) {
+    glClearColor(scene.clearColour.r, scene.clearColour.g, scene.clearColour.b, 1.0f);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if (!scene.hasCamera) return;
+    // The low quality level also draws round shapes coarser.
+    litPass_.draw(meshes_, scene,
+                  settings.qualityLevel <= 0 ? MeshDetail::coarse : MeshDetail::fine);
+    if (settings.shadows && scene.light.castsShadows) shadows_.draw(meshes_, scene);
+    sprites_.assign(scene.particles.begin(), scene.particles.end());
+    if (settings.bloom) addGlowHalos(scene, settings.bloomIntensity, sprites_);
+    particlePass_.draw(sprites_, scene.camera);
+}
 
 void FrameRenderer::render(const RenderList& scene, const UiDrawList& ui,
                            const RenderSettings& settings, const FrameOutput& output) {
-    const glm::ivec2 framebufferSize = output.size;
     meshes_.upload(scene);
-
-    GLuint shadowTexture = 0;
-    glm::mat4 lightMatrix{1.0f};
-    if (settings.shadows && scene.light.castsShadows) {
-        glm::vec3 focus = scene.camera.position + scene.camera.forward * kShadowFocusDistance;
-        lightMatrix = shadowMap_.render(meshes_, scene.light, focus);
-        shadowTexture = shadowMap_.depthTexture();
+    const float scale = sceneScale(settings.qualityLevel);
+    if (scale == 1.0f) {
+        glBindFramebuffer(GL_FRAMEBUFFER, output.framebuffer);
+        glViewport(0, 0, output.size.x, output.size.y);
+        drawScene(scene, settings);
+    } else {
+        glm::ivec2 lowSize = glm::max(glm::ivec2(glm::vec2(output.size) * scale), glm::ivec2(1));
+        lowResTarget_.bind(lowSize);
+        drawScene(scene, settings);
+        glBindFramebuffer(GL_FRAMEBUFFER, output.framebuffer);
+        glViewport(0, 0, output.size.x, output.size.y);
+        // Stretched as one textured rectangle (rows of the target run bottom-up).
+        stretch_.clear();
+        glm::vec2 uiSize = glm::vec2(output.size) / output.uiScale;
+        stretch_.addRect({{0.0f, 0.0f}, uiSize}, glm::vec4(1.0f), lowResTarget_.colourTexture(),
+                         {{0.0f, 1.0f}, {1.0f, 0.0f}});
+        uiRenderer_.draw(stretch_, output.size, output.uiScale);
     }
-
-    glm::ivec2 sceneSize = glm::max(
-        glm::ivec2(glm::vec2(framebufferSize) * sceneScale(settings.qualityLevel)), glm::ivec2(1));
-    sceneTarget_.bind(sceneSize);
-    glClearColor(scene.clearColour.r, scene.clearColour.g, scene.clearColour.b, 1.0f);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    litPass_.draw(meshes_, scene, shadowTexture, lightMatrix);
-    particlePass_.draw(scene.particles, scene.camera);
-
-    GLuint bloomTexture =
-        settings.bloom ? bloom_.apply(sceneTarget_.colourTexture(), sceneSize) : 0;
-
-    glBindFramebuffer(GL_FRAMEBUFFER, output.framebuffer);
-    glViewport(0, 0, framebufferSize.x, framebufferSize.y);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    const ShaderProgram& composite = composite_.use();
-    composite.set("uScene", 0);
-    composite.set("uBloom", 1);
-    composite.set("uWithBloom", bloomTexture != 0 ? 1 : 0);
-    composite.set("uBloomIntensity", 0.8f);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, bloomTexture);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, sceneTarget_.colourTexture());
-    composite_.draw();
-
-    uiRenderer_.draw(ui, framebufferSize, output.uiScale);
+    uiRenderer_.draw(ui, output.size, output.uiScale);
 }
 
 Image FrameRenderer::renderPicture(const RenderList& scene, const UiDrawList& ui,

@@ -1,35 +1,32 @@
 #pragma once
 
-#include <cstdint>
 #include <glm/vec2.hpp>
-#include <memory>
 #include <vector>
 
-#include "app/render/bloom.h"
-#include "app/render/fullscreen_pass.h"
 #include "app/render/image.h"
 #include "app/render/lit_pass.h"
 #include "app/render/mesh_set.h"
 #include "app/render/particle_pass.h"
+#include "app/render/planar_shadows.h"
 #include "app/render/render_list.h"
 #include "app/render/render_target.h"
-#include "app/render/shadow_map.h"
 #include "app/render/ui_draw_list.h"
 #include "app/render/ui_renderer.h"
 
 namespace app {
 
-// Where a frame ends up: a framebuffer (0 is the window's), its size in pixels, and how many
-// pixels that framebuffer has per UI pixel (above 1 for enlarged screenshots).
+// Where a frame ends up: a framebuffer (0 is the window's) with depth and stencil, its size in
+// pixels, and how many of its pixels make one UI pixel (above 1 for enlarged screenshots).
 struct FrameOutput {
     GLuint framebuffer = 0;
     glm::ivec2 size{1, 1};
     float uiScale = 1.0f;
 };
 
-// Renders one frame: the 3D view (shadow map, lit meshes, particles) into an HDR target, at half
-// resolution on quality level 0, then bloom, then the composite to the output and the UI on top
-// at the output's full resolution.
+// Renders one frame: the lit meshes, their ground shadows, the particles with the glow halos of
+// bloom, and the UI on top. On quality level 0 the 3D view is drawn at half resolution off
+// screen, with coarser round shapes, and stretched over the output; the UI keeps full
+// resolution.
 class FrameRenderer {
   public:
     FrameRenderer();
@@ -42,19 +39,22 @@ class FrameRenderer {
     // Reads back the bound framebuffer.
     static Image readPixels(glm::ivec2 size);
 
-    // Scale of the 3D view against the window for a quality level.
+    // Scale of the 3D view against the output for a quality level.
     static float sceneScale(int qualityLevel) { return qualityLevel <= 0 ? 0.5f : 1.0f; }
 
   private:
+    // Clears the bound framebuffer and draws the 3D view into it.
+    void drawScene(const RenderList& scene, const RenderSettings& settings);
+
     MeshSet meshes_;
-    ShadowMap shadowMap_;
     LitPass litPass_;
+    PlanarShadows shadows_;
     ParticlePass particlePass_;
-    Bloom bloom_;
-    RenderTarget sceneTarget_;
-    FullscreenPass composite_;
     UiRenderer uiRenderer_;
+    RenderTarget lowResTarget_;
     RenderTarget pictureTarget_;
+    std::vector<ParticleInstance> sprites_;
+    UiDrawList stretch_;
 };
 
 }  // namespace app

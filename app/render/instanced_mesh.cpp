@@ -11,15 +11,15 @@ const void* offset(size_t bytes) {
 
 }  // namespace
 
-InstancedMesh::InstancedMesh(const MeshGeometry& geometry)
-    : vertexArray_(makeVertexArray()),
-      vertices_(makeBuffer()),
-      indices_(makeBuffer()),
-      instances_(makeBuffer()),
-      indexCount_(static_cast<GLsizei>(geometry.indices.size())) {
-    glBindVertexArray(vertexArray_.id());
+InstancedMesh::InstancedMesh(const MeshGeometry& fine, const MeshGeometry& coarse)
+    : instances_(makeBuffer()), fine_(makeForm(fine)), coarse_(makeForm(coarse)) {}
 
-    glBindBuffer(GL_ARRAY_BUFFER, vertices_.id());
+InstancedMesh::Form InstancedMesh::makeForm(const MeshGeometry& geometry) const {
+    Form form{makeVertexArray(), makeBuffer(), makeBuffer(),
+              static_cast<GLsizei>(geometry.indices.size())};
+    glBindVertexArray(form.vertexArray.id());
+
+    glBindBuffer(GL_ARRAY_BUFFER, form.vertices.id());
     glBufferData(GL_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(geometry.vertices.size() * sizeof(MeshVertex)),
                  geometry.vertices.data(), GL_STATIC_DRAW);
@@ -30,7 +30,7 @@ InstancedMesh::InstancedMesh(const MeshGeometry& geometry)
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                           offset(offsetof(MeshVertex, normal)));
 
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_.id());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, form.indices.id());
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(geometry.indices.size() * sizeof(std::uint16_t)),
                  geometry.indices.data(), GL_STATIC_DRAW);
@@ -52,26 +52,36 @@ InstancedMesh::InstancedMesh(const MeshGeometry& geometry)
     glVertexAttribDivisor(7, 1);
 
     glBindVertexArray(0);
+    return form;
 }
 
 void InstancedMesh::upload(std::span<const MeshInstance> instances) {
     instanceCount_ = static_cast<GLsizei>(instances.size());
     if (instances.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, instances_.id());
-    auto bytes = static_cast<GLsizeiptr>(instances.size_bytes());
     if (instances.size() > instanceCapacity_) {
         instanceCapacity_ = instances.size() * 2;
         glBufferData(GL_ARRAY_BUFFER,
                      static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(MeshInstance)), nullptr,
                      GL_STREAM_DRAW);
     }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, instances.data());
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instances.size_bytes()),
+                    instances.data());
+}
+
+void InstancedMesh::drawForm(const Form& form) const {
+    if (instanceCount_ == 0) return;
+    glBindVertexArray(form.vertexArray.id());
+    glDrawElementsInstanced(GL_TRIANGLES, form.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                            instanceCount_);
 }
 
 void InstancedMesh::draw() const {
-    if (instanceCount_ == 0) return;
-    glBindVertexArray(vertexArray_.id());
-    glDrawElementsInstanced(GL_TRIANGLES, indexCount_, GL_UNSIGNED_SHORT, nullptr, instanceCount_);
+    drawForm(fine_);
+}
+
+void InstancedMesh::drawCoarse() const {
+    drawForm(coarse_);
 }
 
 }  // namespace app

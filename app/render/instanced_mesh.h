@@ -8,22 +8,32 @@
 
 namespace app {
 
-// A unit shape on the GPU with a growing per-instance buffer. Attribute locations are shared by
-// every program that draws meshes: 0 position, 1 normal, 2-5 model matrix, 6 colour, 7 emissive.
+// A unit shape on the GPU, in a fine and a coarse form that share one growing per-instance
+// buffer. Attribute locations are shared by every program that draws meshes: 0 position,
+// 1 normal, 2-5 model matrix, 6 colour, 7 emissive.
 class InstancedMesh {
   public:
-    explicit InstancedMesh(const MeshGeometry& geometry);
+    InstancedMesh(const MeshGeometry& fine, const MeshGeometry& coarse);
 
-    // Uploads the instances; the next draw() draws them.
+    // Uploads the instances; the next draws draw them.
     void upload(std::span<const MeshInstance> instances);
     void draw() const;
+    // The same instances in the coarse form (for shadows, where detail does not show).
+    void drawCoarse() const;
 
   private:
-    GlVertexArray vertexArray_;
-    GlBuffer vertices_;
-    GlBuffer indices_;
+    struct Form {
+        GlVertexArray vertexArray;
+        GlBuffer vertices;
+        GlBuffer indices;
+        GLsizei indexCount = 0;
+    };
+    Form makeForm(const MeshGeometry& geometry) const;
+    void drawForm(const Form& form) const;
+
     GlBuffer instances_;
-    GLsizei indexCount_ = 0;
+    Form fine_;
+    Form coarse_;
     GLsizei instanceCount_ = 0;
     size_t instanceCapacity_ = 0;
 };

@@ -12,12 +12,12 @@ layout(location = 2) in mat4 aModel;
 layout(location = 6) in vec4 aColour;
 layout(location = 7) in vec4 aEmissive;
 uniform mat4 uViewProjection;
-uniform mat4 uLightMatrix;
+uniform vec3 uCameraPosition;
+uniform float uFogDensity;
 out vec3 vNormal;
 out vec3 vColour;
 out vec3 vEmissive;
-out vec4 vLightClip;
-out vec3 vWorld;
+out float vFog;
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     // For rotation times scale, the inverse transpose is the model matrix with each column
@@ -28,8 +28,7 @@ void main() {
     vNormal = m * (aNormal * inverseSquares);
     vColour = aColour.rgb;
     vEmissive = aEmissive.rgb;
-    vLightClip = uLightMatrix * world;
-    vWorld = world.xyz;
+    vFog = 1.0 - exp(-uFogDensity * distance(world.xyz, uCameraPosition));
     gl_Position = uViewProjection * world;
 }
 )";
@@ -38,39 +37,19 @@ constexpr std::string_view kFragment = R"(
 in vec3 vNormal;
 in vec3 vColour;
 in vec3 vEmissive;
-in vec4 vLightClip;
-in vec3 vWorld;
+in float vFog;
 out vec4 fragColour;
 uniform vec3 uToLight;
 uniform vec3 uLightColour;
 uniform vec3 uAmbient;
-uniform int uShadows;
-uniform sampler2DShadow uShadowMap;
-uniform vec3 uCameraPosition;
 uniform vec3 uFogColour;
-uniform float uFogDensity;
-
-float lightVisibility(float facing) {
-    if (uShadows == 0) return 1.0;
-    vec3 p = vLightClip.xyz / vLightClip.w * 0.5 + 0.5;
-    if (p.z >= 1.0) return 1.0;
-    float bias = mix(0.0025, 0.0006, facing);
-    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-    float lit = texture(uShadowMap, vec3(p.xy + texel * vec2(-0.5, -0.5), p.z - bias))
-              + texture(uShadowMap, vec3(p.xy + texel * vec2( 0.5, -0.5), p.z - bias))
-              + texture(uShadowMap, vec3(p.xy + texel * vec2(-0.5,  0.5), p.z - bias))
-              + texture(uShadowMap, vec3(p.xy + texel * vec2( 0.5,  0.5), p.z - bias));
-    return lit * 0.25;
-}
-
 void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     float facing = max(dot(n, uToLight), 0.0);
     vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
-    vec3 colour = vColour * (ambient + uLightColour * facing * lightVisibility(facing)) + vEmissive;
-    float fog = 1.0 - exp(-uFogDensity * distance(vWorld, uCameraPosition));
-    fragColour = vec4(mix(colour, uFogColour, fog), 1.0);
+    vec3 colour = vColour * (ambient + uLightColour * facing) + vEmissive;
+    fragColour = vec4(mix(colour, uFogColour, vFog), 1.0);
 }
 )";
 
@@ -78,8 +57,7 @@ void main() {
 
 LitPass::LitPass() : program_("lit meshes", kVertex, kFragment) {}
 
-void LitPass::draw(const MeshSet& meshes, const RenderList& list, GLuint shadowTexture,
-                   const glm::mat4& lightMatrix) const {
+void LitPass::draw(const MeshSet& meshes, const RenderList& list, MeshDetail detail) const {
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
@@ -91,20 +69,15 @@ void LitPass::draw(const MeshSet& meshes, const RenderList& list, GLuint shadowT
 
     program_.use();
     program_.set("uViewProjection", list.camera.projection * list.camera.view);
-    program_.set("uLightMatrix", lightMatrix);
     glm::vec3 toLight = -list.light.direction;
     program_.set("uToLight",
                  glm::length(toLight) > 1e-6f ? glm::normalize(toLight) : glm::vec3(0, 1, 0));
     program_.set("uLightColour", list.light.colour * list.light.intensity);
     program_.set("uAmbient", list.light.ambient);
-    program_.set("uShadows", shadowTexture != 0 ? 1 : 0);
-    program_.set("uShadowMap", 0);
     program_.set("uCameraPosition", list.camera.position);
     program_.set("uFogColour", list.clearColour);
     program_.set("uFogDensity", fogDensity);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, shadowTexture);
-    meshes.draw();
+    meshes.draw(detail);
     glDisable(GL_CULL_FACE);
 }
 

@@ -7,8 +7,16 @@
 namespace app {
 namespace {
 
-constexpr int kSegments = 16;  // around the y axis
-constexpr int kRings = 12;     // pole to pole on spheres, split across the capsule's two caps
+// Divisions of round shapes: few enough vertices that fifty characters stay cheap to draw in
+// software rendering.
+struct Divisions {
+    int segments;  // around the y axis
+    int rings;     // pole to pole on spheres, split across the capsule's two caps
+};
+
+Divisions divisionsFor(MeshDetail detail) {
+    return detail == MeshDetail::fine ? Divisions{8, 6} : Divisions{6, 4};
+}
 
 void addQuad(MeshGeometry& mesh, glm::vec3 corner, glm::vec3 edgeU, glm::vec3 edgeV,
              glm::vec3 normal) {
@@ -43,12 +51,12 @@ MeshGeometry plane() {
     return mesh;
 }
 
-// Connects ring r to ring r + 1 (each kSegments + 1 vertices, the seam duplicated), where the
+// Connects ring r to ring r + 1 (each segments + 1 vertices, the seam duplicated), where the
 // rings run from top to bottom so that the winding faces outward.
-void stitchRings(MeshGeometry& mesh, int firstVertex, int ringCount) {
-    const int stride = kSegments + 1;
+void stitchRings(MeshGeometry& mesh, int firstVertex, int ringCount, int segments) {
+    const int stride = segments + 1;
     for (int r = 0; r + 1 < ringCount; ++r) {
-        for (int s = 0; s < kSegments; ++s) {
+        for (int s = 0; s < segments; ++s) {
             auto a = static_cast<std::uint16_t>(firstVertex + r * stride + s);
             auto b = static_cast<std::uint16_t>(a + stride);
             auto c = static_cast<std::uint16_t>(b + 1);
@@ -58,44 +66,47 @@ void stitchRings(MeshGeometry& mesh, int firstVertex, int ringCount) {
     }
 }
 
-glm::vec3 around(int segment) {
-    float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(segment) / kSegments;
+glm::vec3 around(int segment, int segments) {
+    float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(segment) /
+                  static_cast<float>(segments);
     return {std::cos(angle), 0.0f, std::sin(angle)};
 }
 
 // A sphere of radius 0.5 whose upper half is lifted by `lift` and lower half lowered by it:
 // lift 0 is the sphere, lift 0.5 the capsule of height 2.
-MeshGeometry stretchedSphere(float lift) {
+MeshGeometry stretchedSphere(float lift, Divisions d) {
     MeshGeometry mesh;
-    const int half = kRings / 2;
-    for (int r = 0; r <= kRings; ++r) {
+    const int half = d.rings / 2;
+    for (int r = 0; r <= d.rings; ++r) {
         // The equator ring is emitted twice on the capsule so the straight part gets no
         // bent normals.
         int copies = (r == half && lift > 0.0f) ? 2 : 1;
         for (int copy = 0; copy < copies; ++copy) {
-            float polar = std::numbers::pi_v<float> * static_cast<float>(r) / kRings;
+            float polar =
+                std::numbers::pi_v<float> * static_cast<float>(r) / static_cast<float>(d.rings);
             float y = std::cos(polar);
             float ringRadius = std::sin(polar);
             float offset = (r < half || (r == half && copy == 0 && lift > 0.0f)) ? lift : -lift;
-            for (int s = 0; s <= kSegments; ++s) {
-                glm::vec3 dir = around(s);
+            for (int s = 0; s <= d.segments; ++s) {
+                glm::vec3 dir = around(s, d.segments);
                 glm::vec3 normal{dir.x * ringRadius, y, dir.z * ringRadius};
                 mesh.vertices.push_back({0.5f * normal + glm::vec3(0.0f, offset, 0.0f), normal});
             }
         }
     }
-    int ringCount = static_cast<int>(mesh.vertices.size()) / (kSegments + 1);
-    stitchRings(mesh, 0, ringCount);
+    int ringCount = static_cast<int>(mesh.vertices.size()) / (d.segments + 1);
+    stitchRings(mesh, 0, ringCount, d.segments);
     return mesh;
 }
 
-void addCap(MeshGeometry& mesh, float y, float normalY) {
+void addCap(MeshGeometry& mesh, float y, float normalY, int segments) {
     auto centre = static_cast<std::uint16_t>(mesh.vertices.size());
     mesh.vertices.push_back({{0.0f, y, 0.0f}, {0.0f, normalY, 0.0f}});
-    for (int s = 0; s <= kSegments; ++s) {
-        mesh.vertices.push_back({0.5f * around(s) + glm::vec3(0.0f, y, 0.0f), {0, normalY, 0}});
+    for (int s = 0; s <= segments; ++s) {
+        mesh.vertices.push_back(
+            {0.5f * around(s, segments) + glm::vec3(0.0f, y, 0.0f), {0, normalY, 0}});
     }
-    for (int s = 0; s < kSegments; ++s) {
+    for (int s = 0; s < segments; ++s) {
         auto a = static_cast<std::uint16_t>(centre + 1 + s);
         auto b = static_cast<std::uint16_t>(a + 1);
         if (normalY > 0) {
@@ -106,32 +117,33 @@ void addCap(MeshGeometry& mesh, float y, float normalY) {
     }
 }
 
-MeshGeometry cylinder() {
+MeshGeometry cylinder(Divisions d) {
     MeshGeometry mesh;
     for (float y : {0.5f, -0.5f}) {
-        for (int s = 0; s <= kSegments; ++s) {
-            glm::vec3 dir = around(s);
+        for (int s = 0; s <= d.segments; ++s) {
+            glm::vec3 dir = around(s, d.segments);
             mesh.vertices.push_back({0.5f * dir + glm::vec3(0.0f, y, 0.0f), dir});
         }
     }
-    stitchRings(mesh, 0, 2);
-    addCap(mesh, 0.5f, 1.0f);
-    addCap(mesh, -0.5f, -1.0f);
+    stitchRings(mesh, 0, 2, d.segments);
+    addCap(mesh, 0.5f, 1.0f, d.segments);
+    addCap(mesh, -0.5f, -1.0f, d.segments);
     return mesh;
 }
 
 }  // namespace
 
-MeshGeometry buildMesh(engine::MeshShape shape) {
+MeshGeometry buildMesh(engine::MeshShape shape, MeshDetail detail) {
+    const Divisions d = divisionsFor(detail);
     switch (shape) {
         case engine::MeshShape::box:
             return box();
         case engine::MeshShape::sphere:
-            return stretchedSphere(0.0f);
+            return stretchedSphere(0.0f, d);
         case engine::MeshShape::capsule:
-            return stretchedSphere(0.5f);
+            return stretchedSphere(0.5f, d);
         case engine::MeshShape::cylinder:
-            return cylinder();
+            return cylinder(d);
         case engine::MeshShape::plane:
             return plane();
     }

@@ -19,7 +19,10 @@ struct MeshGeometry {
     std::vector<std::uint16_t> indices;
 };
 
+// How finely round shapes are divided: `fine` for the lit view, `coarse` for ground shadows.
+enum class MeshDetail { fine, coarse };
+
 // The unit form of a shape, centred on the origin (see engine::unitExtent for its size).
-MeshGeometry buildMesh(engine::MeshShape shape);
+MeshGeometry buildMesh(engine::MeshShape shape, MeshDetail detail = MeshDetail::fine);
 
 }  // namespace app

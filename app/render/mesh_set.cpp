@@ -5,7 +5,9 @@ namespace app {
 MeshSet::MeshSet() {
     meshes_.reserve(engine::kMeshShapeCount);
     for (int shape = 0; shape < engine::kMeshShapeCount; ++shape) {
-        meshes_.emplace_back(buildMesh(static_cast<engine::MeshShape>(shape)));
+        auto kind = static_cast<engine::MeshShape>(shape);
+        meshes_.emplace_back(buildMesh(kind, MeshDetail::fine),
+                             buildMesh(kind, MeshDetail::coarse));
     }
 }
 
@@ -15,9 +17,21 @@ void MeshSet::upload(const RenderList& list) {
     }
 }
 
-void MeshSet::draw() const {
-    for (const InstancedMesh& mesh : meshes_)
-        mesh.draw();
+void MeshSet::draw(MeshDetail detail) const {
+    for (const InstancedMesh& mesh : meshes_) {
+        if (detail == MeshDetail::fine) {
+            mesh.draw();
+        } else {
+            mesh.drawCoarse();
+        }
+    }
+}
+
+void MeshSet::drawShadowCasters() const {
+    for (int shape = 0; shape < engine::kMeshShapeCount; ++shape) {
+        if (static_cast<engine::MeshShape>(shape) == engine::MeshShape::plane) continue;
+        meshes_[static_cast<size_t>(shape)].drawCoarse();
+    }
 }
 
 }  // namespace app

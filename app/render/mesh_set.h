@@ -13,7 +13,10 @@ class MeshSet {
     MeshSet();
 
     void upload(const RenderList& list);
-    void draw() const;
+    void draw(MeshDetail detail = MeshDetail::fine) const;
+    // Everything but planes, in the coarse forms: a plane is a floor or a panel that receives
+    // shadows rather than casting them.
+    void drawShadowCasters() const;
 
   private:
     std::vector<InstancedMesh> meshes_;

@@ -31,7 +31,7 @@ void main() {
     float r2 = dot(vCorner, vCorner);
     if (r2 > 1.0) discard;
     float glow = (1.0 - r2) * (1.0 - r2);
-    fragColour = vec4(vColour.rgb * vColour.a * glow, 1.0);
+    fragColour = vec4(vColour.rgb * vColour.a * glow, 0.0);
 }
 )";
 

@@ -30,6 +30,7 @@ struct DirectionalLightData {
     float intensity = 1.0f;
     glm::vec3 ambient{0.35f, 0.37f, 0.42f};
     bool castsShadows = true;
+    float groundHeight = 0.0f;  // the height of the ground the shadows fall on
 };
 
 struct CameraView {
@@ -45,6 +46,7 @@ struct RenderList {
     std::vector<ParticleInstance> particles;
     DirectionalLightData light;
     CameraView camera;
+    bool hasCamera = true;  // without a camera only the clear colour (and the UI) shows
     glm::vec3 clearColour{0.16f, 0.19f, 0.25f};
 
     std::vector<MeshInstance>& of(engine::MeshShape shape) {
@@ -62,6 +64,7 @@ struct RenderList {
 struct RenderSettings {
     bool shadows = true;
     bool bloom = false;
+    float bloomIntensity = 0.8f;
     int qualityLevel = 1;  // 0 renders the 3D view at half resolution
 };
 

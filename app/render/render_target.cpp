@@ -6,8 +6,8 @@
 
 namespace app {
 
-RenderTarget::RenderTarget(GLenum colourFormat, bool withDepth)
-    : colourFormat_(colourFormat), withDepth_(withDepth) {}
+RenderTarget::RenderTarget(GLenum colourFormat, bool withDepth, GLenum filter)
+    : colourFormat_(colourFormat), withDepth_(withDepth), filter_(filter) {}
 
 void RenderTarget::bind(glm::ivec2 size) {
     size = glm::max(size, glm::ivec2(1));
@@ -23,8 +23,8 @@ void RenderTarget::create(glm::ivec2 size) {
     glBindTexture(GL_TEXTURE_2D, colour_.id());
     glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(colourFormat_), size.x, size.y, 0, GL_RGBA,
                  GL_FLOAT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(filter_));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(filter_));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
@@ -33,8 +33,8 @@ void RenderTarget::create(glm::ivec2 size) {
     if (withDepth_) {
         depth_ = makeRenderbuffer();
         glBindRenderbuffer(GL_RENDERBUFFER, depth_.id());
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size.x, size.y);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
                                   depth_.id());
     }
     GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);

@@ -6,11 +6,13 @@
 
 namespace app {
 
-// An off-screen framebuffer: one colour texture and, optionally, a depth buffer.
+// An off-screen framebuffer: one colour texture and, optionally, a depth and stencil buffer.
 // Recreated only when its size changes.
 class RenderTarget {
   public:
-    RenderTarget(GLenum colourFormat, bool withDepth);
+    // `filter` is how the colour texture is sampled when drawn bigger or smaller.
+    RenderTarget(GLenum colourFormat, bool withDepth, GLenum filter = GL_LINEAR);
+    RenderTarget(RenderTarget&&) = default;
 
     // Makes the target `size` pixels big (at least 1x1) and leaves it bound for drawing.
     void bind(glm::ivec2 size);
@@ -23,6 +25,7 @@ class RenderTarget {
 
     GLenum colourFormat_;
     bool withDepth_;
+    GLenum filter_;
     glm::ivec2 size_{0, 0};
     GlFramebuffer framebuffer_;
     GlTexture colour_;

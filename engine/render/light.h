@@ -13,8 +13,10 @@ class Light : public Component {
     float intensity = 1.0f;
     // Light that reaches every surface, whatever way it faces.
     Vec3 ambient{0.34f, 0.36f, 0.42f};
-    // Whether this light casts shadows (when the shadow setting is on as well).
+    // Whether this light casts shadows (when the camera renders shadows as well). Shadows fall
+    // on the horizontal ground at `groundHeight`.
     bool shadows = true;
+    float groundHeight = 0.0f;
 };
 
 }  // namespace engine

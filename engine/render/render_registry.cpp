@@ -2,6 +2,7 @@
 
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/post_process_volume.h"
 
 namespace engine {
 
@@ -28,11 +29,13 @@ void RenderRegistry::LiveSet<T>::remove(T* item) {
 void RenderRegistry::componentEnabled(Component& component) {
     if (auto* mesh = dynamic_cast<MeshRenderer*>(&component)) meshes_.add(mesh);
     if (auto* light = dynamic_cast<Light*>(&component)) lights_.add(light);
+    if (auto* volume = dynamic_cast<PostProcessVolume*>(&component)) volumes_.add(volume);
 }
 
 void RenderRegistry::componentDisabled(Component& component) {
     if (auto* mesh = dynamic_cast<MeshRenderer*>(&component)) meshes_.remove(mesh);
     if (auto* light = dynamic_cast<Light*>(&component)) lights_.remove(light);
+    if (auto* volume = dynamic_cast<PostProcessVolume*>(&component)) volumes_.remove(volume);
 }
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
-// RenderRegistry: the scene's live mesh renderers and lights, kept up to date from the scene's
-// notifications, so that drawing a frame visits only what is visible. Created by the renderer
-// with scene.module<RenderRegistry>() on the scene's first drawn frame.
+// RenderRegistry: the scene's live mesh renderers, lights and post-processing volumes, kept up to
+// date from the scene's notifications, so that drawing a frame visits only what is visible. Created
+// by the renderer with scene.module<RenderRegistry>() on the scene's first drawn frame.
 
 #include <cstddef>
 #include <unordered_map>
@@ -13,6 +13,7 @@ namespace engine {
 
 class MeshRenderer;
 class Light;
+class PostProcessVolume;
 
 class RenderRegistry : public SceneModule {
   public:
@@ -22,6 +23,7 @@ class RenderRegistry : public SceneModule {
     // the last one into the gap).
     const std::vector<MeshRenderer*>& meshRenderers() const { return meshes_.items; }
     const std::vector<Light*>& lights() const { return lights_.items; }
+    const std::vector<PostProcessVolume*>& postProcessVolumes() const { return volumes_.items; }
 
     void componentEnabled(Component& component) override;
     void componentDisabled(Component& component) override;
@@ -37,6 +39,7 @@ class RenderRegistry : public SceneModule {
 
     LiveSet<MeshRenderer> meshes_;
     LiveSet<Light> lights_;
+    LiveSet<PostProcessVolume> volumes_;
 };
 
 }  // namespace engine

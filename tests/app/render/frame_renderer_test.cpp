@@ -119,10 +119,12 @@ TEST_F(FrameRendererTest, BloomSpreadsLightAroundEmissiveObjects) {
     scene.of(MeshShape::sphere)
         .push_back(instance({0, 1, 0}, {1, 1, 1}, {1.0f, 0.8f, 0.2f}, {4.0f, 3.0f, 1.0f}));
     auto [bloomed, flat] = renderWithAndWithout(&RenderSettings::bloom);
-    // Left of the sphere's edge, on the sky.
-    int x = kSize.x / 2 - 40;
-    int y = kSize.y / 2 - 10;
-    EXPECT_GT(brightness(bloomed.pixel(x, y)), brightness(flat.pixel(x, y)) + 10);
+    // The sphere (half a metre across, about 12 pixels here) sits in the middle of the picture:
+    // just beyond its edge the glow brightens the picture, far away it leaves it as it was.
+    int y = kSize.y / 2;
+    EXPECT_GT(brightness(bloomed.pixel(kSize.x / 2 - 18, y)),
+              brightness(flat.pixel(kSize.x / 2 - 18, y)) + 30);
+    EXPECT_EQ(bloomed.pixel(kSize.x / 2 - 80, y), flat.pixel(kSize.x / 2 - 80, y));
 }
 
 TEST_F(FrameRendererTest, LowQualityStillShowsTheScene) {

@@ -6,6 +6,7 @@
 
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/post_process_volume.h"
 #include "engine/scene/runtime.h"
 
 namespace engine {
@@ -28,11 +29,13 @@ TEST_F(RenderRegistryTest, ACreatedLateRegistryFindsTheLiveRenderersAlreadyThere
     auto& invisible = hidden.addComponent<MeshRenderer>();
     hidden.setActive(false);
     shown.addComponent<Light>();
+    shown.addComponent<PostProcessVolume>();
 
     auto& registry = scene.module<RenderRegistry>();
     EXPECT_TRUE(contains(registry.meshRenderers(), &visible));
     EXPECT_FALSE(contains(registry.meshRenderers(), &invisible));
     EXPECT_EQ(registry.lights().size(), 1u);
+    EXPECT_EQ(registry.postProcessVolumes().size(), 1u);
 }
 
 TEST_F(RenderRegistryTest, FollowsEnablingActivationAndDestruction) {

@@ -1,0 +1,92 @@
+#include "app/render/scene_collector.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "app/render/character_pose.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/post_process_volume.h"
+#include "engine/render/render_registry.h"
+#include "engine/scene/object.h"
+#include "engine/scene/runtime.h"
+
+namespace app {
+namespace {
+
+// The placement of a body part with its character's pose: the whole body moves in the
+// character root's frame, the part swings about its own joint.
+glm::mat4 posedWorld(const engine::MeshRenderer& mesh, const PoseInput& pose) {
+    engine::Transform& part = mesh.transform();
+    engine::Transform* root = part.parent();
+    glm::mat4 partWorld = part.localToWorld();
+    glm::mat4 joint = partPose(mesh.part, pose);
+    if (!root) return partWorld * joint;
+    glm::mat4 rootWorld = root->localToWorld();
+    return rootWorld * bodyPose(pose) * glm::inverse(rootWorld) * partWorld * joint;
+}
+
+// The first live component of a registry list, in the current scene and then the kept one.
+template <typename T>
+const T* firstLive(engine::Runtime& runtime,
+                   const std::vector<T*>& (engine::RenderRegistry::*list)() const) {
+    for (engine::Scene* scene : {&runtime.scene(), &runtime.keptScene()}) {
+        const std::vector<T*>& live = (scene->module<engine::RenderRegistry>().*list)();
+        if (!live.empty()) return live.front();
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+glm::mat4 meshModelMatrix(const engine::MeshRenderer& mesh, const glm::mat4& world) {
+    glm::vec3 extent = engine::unitExtent(mesh.shape);
+    glm::vec3 scale{extent.x > 0.0f ? mesh.size.x / extent.x : 1.0f,
+                    extent.y > 0.0f ? mesh.size.y / extent.y : 1.0f,
+                    extent.z > 0.0f ? mesh.size.z / extent.z : 1.0f};
+    return glm::scale(glm::translate(world, mesh.offset), scale);
+}
+
+void SceneCollector::collectMeshes(engine::Scene& scene, RenderList& out, float time) {
+    auto& registry = scene.module<engine::RenderRegistry>();
+    for (const engine::MeshRenderer* mesh : registry.meshRenderers()) {
+        glm::mat4 world;
+        if (mesh->part == engine::BodyPart::none) {
+            world = mesh->transform().localToWorld();
+        } else {
+            PoseInput pose;
+            pose.cycle = time;
+            world = posedWorld(*mesh, pose);
+        }
+        MeshInstance instance;
+        instance.model = meshModelMatrix(*mesh, world);
+        instance.colour = mesh->colour;
+        instance.emissive = glm::vec4(mesh->emissive, 0.0f);
+        out.of(mesh->shape).push_back(instance);
+    }
+}
+
+void SceneCollector::collect(engine::Runtime& runtime, RenderList& out, RenderSettings& settings) {
+    out.clear();
+    auto time = static_cast<float>(runtime.time().time());
+    collectMeshes(runtime.scene(), out, time);
+    collectMeshes(runtime.keptScene(), out, time);
+
+    out.light = DirectionalLightData{};
+    if (const engine::Light* light = firstLive(runtime, &engine::RenderRegistry::lights)) {
+        out.light.direction = light->transform().forward();
+        out.light.colour = light->colour;
+        out.light.intensity = light->intensity;
+        out.light.ambient = light->ambient;
+        out.light.castsShadows = light->shadows;
+        out.light.groundHeight = light->groundHeight;
+    }
+    settings.bloom = false;
+    if (const engine::PostProcessVolume* volume =
+            firstLive(runtime, &engine::RenderRegistry::postProcessVolumes)) {
+        settings.bloom = volume->bloom;
+        settings.bloomIntensity = volume->bloomIntensity;
+    }
+    settings.qualityLevel = runtime.qualityLevel();
+}
+
+}  // namespace app
