@@ -11,4 +11,8 @@ namespace app {
 // Throws std::runtime_error naming `what` when the GL error flag is set; drains queued errors.
 void checkGl(const std::string& what);
 
+// Sampling of the bound 2D texture: the filters for drawing it smaller and larger, edges
+// clamped (nothing the 2D layer draws repeats).
+void setTextureSampling(GLenum minify, GLenum magnify);
+
 }  // namespace app

@@ -54,8 +54,7 @@ UiRenderer::UiRenderer()
     const unsigned char whitePixel[] = {255, 255, 255, 255};
     glBindTexture(GL_TEXTURE_2D, white_.id());
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, whitePixel);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    setTextureSampling(GL_NEAREST, GL_NEAREST);
 }
 
 void UiRenderer::draw(const UiDrawList& list, glm::ivec2 framebufferSize, float scale) {
