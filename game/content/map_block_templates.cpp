@@ -1,6 +1,8 @@
 #include "game/content/map_block_templates.h"
 
+#include "engine/navigation/nav_surface.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/layers.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/object.h"
 #include "engine/scene/template.h"
@@ -28,7 +30,17 @@ engine::Object& solidBox(engine::Object& parent, std::string name, const box& de
     return made;
 }
 
-void buildBlock(engine::Object& root, const mapBlockDesigns::block& design) {
+// The end block carries the level's navigation surface: every static collider of the scene on
+// the default layer, gathered once all blocks are placed.
+void addNavigationSurface(engine::Object& root, const engine::NavBuildSettings& settings) {
+    auto& surface = root.addComponent<engine::NavSurface>();
+    surface.collectObjects = engine::NavCollectObjects::All;
+    surface.layerMask = engine::layerBit(engine::kDefaultLayer);
+    surface.settings = settings;
+}
+
+void buildBlock(engine::Object& root, const mapBlockDesigns::block& design,
+                const engine::NavBuildSettings& navigation) {
     auto& block = root.addComponent<MapBlock>();
     for (size_t i = 0; i < design.boxes.size(); ++i)
         solidBox(root, "Box " + std::to_string(i), design.boxes[i]);
@@ -56,6 +68,7 @@ void buildBlock(engine::Object& root, const mapBlockDesigns::block& design) {
             chooser.obj.push_back(
                 &solidBox(group, "Prop " + std::to_string(i), design.props[g][i]));
     }
+    if (design.exit) addNavigationSurface(root, navigation);
 }
 
 }  // namespace
@@ -63,10 +76,12 @@ void buildBlock(engine::Object& root, const mapBlockDesigns::block& design) {
 mapBlockTemplates::mapBlockTemplates(mapBlockDesigns designs) : designs_(std::move(designs)) {
     for (const mapBlockDesigns::block& design : designs_.blocks) {
         // The recipe keeps its own copy: templates outlive this catalogue in the map data.
-        templates_.emplace(design.name, std::make_shared<const engine::Template>(
-                                            design.name, [design](engine::Object& root) {
-                                                buildBlock(root, design);
-                                            }));
+        templates_.emplace(
+            design.name,
+            std::make_shared<const engine::Template>(
+                design.name, [design, navigation = designs_.navigation](engine::Object& root) {
+                    buildBlock(root, design, navigation);
+                }));
     }
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/navigation/nav_agent.h"
+#include "engine/navigation/nav_surface.h"
+#include "engine/navigation/nav_world.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/mesh_renderer.h"
@@ -88,6 +91,56 @@ TEST_F(MapBlockTemplatesTest, BlockGeometryIsStaticLevelGeometryWithItsLook) {
     ASSERT_NE(floor, nullptr);
     EXPECT_EQ(floor->size, first.size);
     EXPECT_EQ(floor->colour, first.colour);
+}
+
+// Every start block, then every middle block, then an end block, each placed at the exit of the
+// one before: the end block's surface builds a mesh on which the start reaches the exit and
+// every spawn point lies.
+TEST_F(MapBlockTemplatesTest, ChainedBlocksMakeOneWalkableLevelFromStartToExit) {
+    std::vector<const mapBlockDesigns::block*> starts, middles, ends;
+    for (const mapBlockDesigns::block& design : blocks.designs().blocks) {
+        if (design.startLocation)
+            starts.push_back(&design);
+        else if (design.exit)
+            ends.push_back(&design);
+        else
+            middles.push_back(&design);
+    }
+    ASSERT_FALSE(starts.empty() || middles.empty() || ends.empty());
+    for (size_t variant = 0; variant < std::max(starts.size(), ends.size()); ++variant) {
+        runtime.registerScene(static_cast<int>(variant), [](engine::Scene&) {});
+        runtime.loadScene(static_cast<int>(variant));
+        std::vector<const mapBlockDesigns::block*> chain{starts[variant % starts.size()]};
+        chain.insert(chain.end(), middles.begin(), middles.end());
+        chain.push_back(ends[variant % ends.size()]);
+        SCOPED_TRACE(chain.front()->name + " to " + chain.back()->name);
+        engine::Vec3 at{0.0f};
+        std::vector<MapBlock*> placed;
+        for (const auto* design : chain) {
+            auto& root = runtime.scene().instantiate(*blocks.find(design->name), at);
+            placed.push_back(root.getComponent<MapBlock>());
+            if (placed.back()->ExitPos) at = placed.back()->ExitPos->transform().position();
+        }
+        auto* surface = placed.back()->object().getComponent<engine::NavSurface>();
+        ASSERT_NE(surface, nullptr) << "the end block carries the navigation surface";
+        surface->buildNavMesh();
+        auto& world = runtime.scene().module<engine::NavWorld>();
+        for (MapBlock* block : placed) {
+            for (const auto& spawner : block->spawners) {
+                const auto hit = world.samplePosition(spawner->transform().position(), 0.5f);
+                EXPECT_TRUE(hit) << block->object().name() << " " << spawner->name();
+            }
+        }
+        const engine::Vec3 exit = *chain.back()->exit + at;
+        engine::Object& walker = runtime.scene().createObject("walker");
+        walker.transform().setPosition(placed.front()->startLocation->transform().position());
+        auto& agent = walker.addComponent<engine::NavAgent>();
+        agent.setDestination(exit);
+        runtime.step(1.0 / 60.0);
+        EXPECT_TRUE(agent.isOnNavMesh());
+        EXPECT_EQ(agent.pathStatus(), engine::NavPathStatus::Complete)
+            << "the way from the start to the exit is open while the blockers are off";
+    }
 }
 
 TEST_F(MapBlockTemplatesTest, TemplatesOutliveTheCatalogue) {
