@@ -68,7 +68,7 @@ void UiDriver::type(std::string_view field, std::string_view text, bool submit) 
     InputField& found = widget<InputField>(field, "input field");
     found.focus();
     found.typeText(text);
-    log::debug("ui: typed {} characters into \"{}\"", text.size(), field);
+    log::debug("ui: typed {} bytes into \"{}\"", text.size(), field);
     if (submit) found.submit();
 }
 

@@ -6,7 +6,7 @@
 // inactive or not interactable, instead of doing nothing.
 //
 // Texts typed into password fields are never written to the log; the driver logs only which
-// field was typed into and how many characters.
+// field was typed into and how many bytes.
 
 #include <string>
 #include <string_view>

@@ -94,6 +94,9 @@ Vec2 toCanvas(const Selectable& selectable, Vec2 pixel) {
 }  // namespace
 
 UiSystem::UiSystem(Scene& scene) : SceneModule(scene) {
+    // Canvases moved into the kept scene need a module there to be seen.
+    Scene& kept = scene.runtime().keptScene();
+    if (&scene != &kept) kept.module<UiSystem>();
     frameListener_ = scene.runtime().frameStarted().add([this] {
         if (routesThisFrame()) route();
     });

@@ -192,3 +192,33 @@ TEST_F(Routing, RectanglesFollowAnchorsAndPivots) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(Routing, CanvasesKeptAcrossLoadsAreRoutedOnceBesideTheCurrentScenes) {
+    runtime.registerScene(1, [](Scene& scene) {
+        Object& menu = scene.createObject("menu");
+        menu.addComponent<ui::Canvas>().referenceResolution = {1280.0f, 720.0f};
+    });
+    int keptClicks = 0;
+    int sceneClicks = 0;
+    ui::Button& kept = button("account", {0, 0}, {100, 100}, keptClicks);
+    runtime.keepAcrossLoads(screen);
+    tap({50, 50});  // only the kept scene has a UI now
+    EXPECT_EQ(keptClicks, 1);
+
+    runtime.loadScene(1);
+    Object* menu = runtime.scene().find("menu");
+    ASSERT_NE(menu, nullptr);
+    button("play", {200, 0}, {100, 100}, sceneClicks, menu);
+    tap({50, 50});
+    tap({250, 50});
+    EXPECT_EQ(keptClicks, 2);  // one click per tap, though both scenes have a UI
+    EXPECT_EQ(sceneClicks, 1);
+    EXPECT_EQ(ui::UiSystem::canvases(runtime).size(), 2u);
+    EXPECT_TRUE(kept.isActiveAndEnabled());
+}
+
+}  // namespace
+}  // namespace engine

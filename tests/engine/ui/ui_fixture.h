@@ -30,7 +30,8 @@ class UiTest : public ::testing::Test {
 
     // A box at `position` (its bottom-left corner, canvas units) under `parent`.
     Object& box(const std::string& name, Vec2 position, Vec2 size, Object* parent = nullptr) {
-        Object& made = scene.createObject(name, parent ? parent : &screen);
+        Object& owner = parent ? *parent : screen;
+        Object& made = owner.scene().createObject(name, &owner);
         auto& place = made.addComponent<ui::RectTransform>();
         place.anchorMin = place.anchorMax = Vec2{0.0f};
         place.pivot = Vec2{0.0f};
