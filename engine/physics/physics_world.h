@@ -60,8 +60,9 @@ class PhysicsWorld : public SceneModule {
     // read bodies' values right after changing the scene.
     void sync();
 
-    // Colliders taking part in physics now (after sync), in registration order.
+    // Colliders and bodies taking part in physics now (as of the last sync).
     std::span<Collider* const> colliders() const { return colliders_; }
+    std::span<RigidBody* const> bodies() const { return bodies_; }
     // Changes whenever a static collider comes, goes, moves or changes shape.
     std::uint64_t staticRevision() const { return staticRevision_; }
 

@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 class btRigidBody;
@@ -78,6 +79,9 @@ class RigidBody : public Component {
 
     bool isSleeping() const;
     void wakeUp();
+
+    // The solid colliders that make up the body's shape (as of the world's last sync).
+    std::span<Collider* const> colliders() const { return reg_.colliders; }
 
     // The centre of the body's solid colliders in the world (its object's position when it has
     // none).
