@@ -103,22 +103,36 @@ std::filesystem::path playerController() {
     return std::filesystem::path(__FILE__).parent_path() / "../../assets/animation/player.json";
 }
 
-void BM_AnimatorFrame(benchmark::State& state) {
-    engine::Runtime runtime;
-    const auto controller = engine::loadAnimatorController(playerController());
-    std::vector<engine::Animator*> animators;
-    for (int i = 0; i < kAnimators; ++i)
-        animators.push_back(
-            &runtime.scene().createObject("player").addComponent<engine::Animator>(controller));
-    auto& system = *runtime.scene().findModule<engine::AnimationSystem>();
-    int frame = 0;
-    for (auto _ : state) {
-        const bool still = (++frame / 30) % 2 == 0;
-        for (engine::Animator* anim : animators) {
+// The players of the animation workload and the parameter writes the game makes each frame
+// (the stick rests and moves every half second).
+class AnimatorCrowd {
+  public:
+    explicit AnimatorCrowd(engine::Runtime& runtime) {
+        const auto controller = engine::loadAnimatorController(playerController());
+        for (int i = 0; i < kAnimators; ++i)
+            animators_.push_back(
+                &runtime.scene().createObject("player").addComponent<engine::Animator>(controller));
+    }
+    void writeParameters() {
+        const bool still = (++frame_ / 30) % 2 == 0;
+        for (engine::Animator* anim : animators_) {
             anim->setBool("VectorZero", still);
             anim->setFloat("DirX", 0.6f);
             anim->setBool("TargetMode", !still);
         }
+    }
+
+  private:
+    std::vector<engine::Animator*> animators_;
+    int frame_ = 0;
+};
+
+void BM_AnimatorFrame(benchmark::State& state) {
+    engine::Runtime runtime;
+    AnimatorCrowd crowd(runtime);
+    auto& system = *runtime.scene().findModule<engine::AnimationSystem>();
+    for (auto _ : state) {
+        crowd.writeParameters();
         system.afterRoutines(1.0f / 60.0f);
     }
     perUnit(state, "per_animator", kAnimators);
@@ -127,20 +141,9 @@ BENCHMARK(BM_AnimatorFrame);
 
 void BM_AnimatorParameterWritesOnly(benchmark::State& state) {
     engine::Runtime runtime;
-    const auto controller = engine::loadAnimatorController(playerController());
-    std::vector<engine::Animator*> animators;
-    for (int i = 0; i < kAnimators; ++i)
-        animators.push_back(
-            &runtime.scene().createObject("player").addComponent<engine::Animator>(controller));
-    int frame = 0;
-    for (auto _ : state) {
-        const bool still = (++frame / 30) % 2 == 0;
-        for (engine::Animator* anim : animators) {
-            anim->setBool("VectorZero", still);
-            anim->setFloat("DirX", 0.6f);
-            anim->setBool("TargetMode", !still);
-        }
-    }
+    AnimatorCrowd crowd(runtime);
+    for (auto _ : state)
+        crowd.writeParameters();
     perUnit(state, "per_animator", kAnimators);
 }
 BENCHMARK(BM_AnimatorParameterWritesOnly);

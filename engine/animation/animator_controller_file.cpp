@@ -1,9 +1,9 @@
 #include "engine/animation/animator_controller_file.h"
 
-#include <fmt/core.h>
-#include <nlohmann/json.hpp>
+#include "engine/platform/json_file.h"
 
-#include <fstream>
+#include <fmt/core.h>
+
 #include <stdexcept>
 
 namespace engine {
@@ -153,19 +153,9 @@ AnimatorController readController(const json& document) {
 
 std::shared_ptr<const AnimatorController> loadAnimatorController(
     const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in)
-        throw std::runtime_error(
-            fmt::format("cannot read the animator controller {}", file.string()));
-    try {
-        return std::make_shared<const AnimatorController>(readController(json::parse(in)));
-    } catch (const json::exception& e) {
-        throw std::runtime_error(
-            fmt::format("animator controller {}: not valid JSON: {}", file.string(), e.what()));
-    } catch (const std::invalid_argument& e) {
-        throw std::runtime_error(
-            fmt::format("animator controller {}: {}", file.string(), e.what()));
-    }
+    return readJsonFile(file, "animator controller", [](const json& document) {
+        return std::make_shared<const AnimatorController>(readController(document));
+    });
 }
 
 }  // namespace engine

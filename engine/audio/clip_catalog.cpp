@@ -1,11 +1,11 @@
 #include "engine/audio/clip_catalog.h"
 
+#include "engine/platform/json_file.h"
+
 #include <fmt/core.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <set>
 #include <stdexcept>
 
@@ -36,11 +36,7 @@ ClipCatalog::ClipCatalog(std::vector<ClipInfo> clips) : clips_(std::move(clips))
 }
 
 ClipCatalog ClipCatalog::load(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in)
-        throw std::runtime_error(fmt::format("cannot read the clip catalogue {}", file.string()));
-    try {
-        const nlohmann::json document = nlohmann::json::parse(in);
+    return readJsonFile(file, "clip catalogue", [](const nlohmann::json& document) {
         if (!document.is_object() || !document.contains("clips") || !document["clips"].is_array())
             throw std::invalid_argument("expected an object with a \"clips\" array");
         std::vector<ClipInfo> clips;
@@ -63,12 +59,7 @@ ClipCatalog ClipCatalog::load(const std::filesystem::path& file) {
             ++index;
         }
         return ClipCatalog(std::move(clips));
-    } catch (const nlohmann::json::exception& e) {
-        throw std::runtime_error(
-            fmt::format("clip catalogue {}: not valid JSON: {}", file.string(), e.what()));
-    } catch (const std::invalid_argument& e) {
-        throw std::runtime_error(fmt::format("clip catalogue {}: {}", file.string(), e.what()));
-    }
+    });
 }
 
 const ClipInfo* ClipCatalog::find(std::string_view name) const {

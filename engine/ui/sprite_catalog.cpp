@@ -1,11 +1,11 @@
 #include "engine/ui/sprite_catalog.h"
 
+#include "engine/platform/json_file.h"
+
 #include <fmt/core.h>
-#include <nlohmann/json.hpp>
 
 #include <array>
 #include <charconv>
-#include <fstream>
 #include <set>
 #include <stdexcept>
 
@@ -89,11 +89,7 @@ SpriteCatalog::SpriteCatalog(std::vector<SpriteInfo> sprites) : sprites_(std::mo
 }
 
 SpriteCatalog SpriteCatalog::load(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in)
-        throw std::runtime_error(fmt::format("cannot read the sprite catalogue {}", file.string()));
-    try {
-        const nlohmann::json document = nlohmann::json::parse(in);
+    return readJsonFile(file, "sprite catalogue", [](const nlohmann::json& document) {
         if (!document.is_object() || !document.contains("sprites") ||
             !document["sprites"].is_array())
             throw std::invalid_argument("expected an object with a \"sprites\" array");
@@ -101,12 +97,7 @@ SpriteCatalog SpriteCatalog::load(const std::filesystem::path& file) {
         for (std::size_t i = 0; i < document["sprites"].size(); ++i)
             sprites.push_back(readSprite(document["sprites"][i], i));
         return SpriteCatalog(std::move(sprites));
-    } catch (const nlohmann::json::exception& e) {
-        throw std::runtime_error(
-            fmt::format("sprite catalogue {}: not valid JSON: {}", file.string(), e.what()));
-    } catch (const std::invalid_argument& e) {
-        throw std::runtime_error(fmt::format("sprite catalogue {}: {}", file.string(), e.what()));
-    }
+    });
 }
 
 const SpriteInfo* SpriteCatalog::find(std::string_view name) const {

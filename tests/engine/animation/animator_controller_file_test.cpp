@@ -2,11 +2,11 @@
 #include "engine/animation/animator.h"
 #include "engine/scene/runtime.h"
 
+#include "temp_file.h"
+
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace engine {
@@ -19,14 +19,7 @@ fs::path shipped(const char* model) {
            (std::string(model) + ".json");
 }
 
-class ControllerFile : public ::testing::Test {
-  protected:
-    fs::path file_ = fs::temp_directory_path() /
-                     ("prismfall-controller-" + std::to_string(::getpid()) + "-" +
-                      ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json");
-    void TearDown() override { fs::remove(file_); }
-    void write(const std::string& text) { std::ofstream(file_) << text; }
-};
+using ControllerFile = engine::testing::TempFileTest;
 
 TEST_F(ControllerFile, ThePlayersControllerAnswersTheGamesParameters) {
     Runtime runtime;

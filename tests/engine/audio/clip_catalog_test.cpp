@@ -1,10 +1,10 @@
 #include "engine/audio/clip_catalog.h"
 
+#include "temp_file.h"
+
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace engine {
@@ -12,14 +12,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ClipCatalogFile : public ::testing::Test {
-  protected:
-    fs::path file_ = fs::temp_directory_path() /
-                     ("prismfall-clips-" + std::to_string(::getpid()) + "-" +
-                      ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json");
-    void TearDown() override { fs::remove(file_); }
-    void write(const std::string& text) { std::ofstream(file_) << text; }
-};
+using ClipCatalogFile = engine::testing::TempFileTest;
 
 TEST_F(ClipCatalogFile, TheGamesCatalogueLoads) {
     const fs::path shipped = fs::path(__FILE__).parent_path() / "../../../assets/audio/clips.json";

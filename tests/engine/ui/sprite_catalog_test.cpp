@@ -1,10 +1,10 @@
 #include "engine/ui/sprite_catalog.h"
 
+#include "temp_file.h"
+
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace engine::ui {
@@ -19,13 +19,7 @@ TEST(SpriteColor, HexColoursWithAndWithoutAlpha) {
         EXPECT_THROW((void)parseColor(bad), std::invalid_argument) << bad;
 }
 
-class SpriteCatalogFile : public ::testing::Test {
-  protected:
-    fs::path file_ = fs::temp_directory_path() /
-                     ("prismfall-sprites-" + std::to_string(::getpid()) + "-" +
-                      ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json");
-    void TearDown() override { fs::remove(file_); }
-};
+using SpriteCatalogFile = engine::testing::TempFileTest;
 
 TEST_F(SpriteCatalogFile, TheGamesSpritesCoverTheItemIcons) {
     const SpriteCatalog catalog = SpriteCatalog::load(fs::path(__FILE__).parent_path() /
@@ -54,7 +48,7 @@ TEST_F(SpriteCatalogFile, FaultsNameTheSprite) {
         {R"({"sprites": {}})", "\"sprites\" array"},
     };
     for (const Case& c : cases) {
-        std::ofstream(file_) << c.text;
+        write(c.text);
         try {
             (void)SpriteCatalog::load(file_);
             ADD_FAILURE() << c.text << ": accepted";
