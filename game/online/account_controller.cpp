@@ -1,0 +1,491 @@
+#include "game/online/account_controller.h"
+
+#include "engine/platform/credential_store.h"
+#include "engine/platform/log.h"
+#include "engine/platform/prefs.h"
+#include "engine/scene/runtime.h"
+#include "engine/scene/scene.h"
+#include "game/online/facebook_login.h"
+#include "game/online/game_backend.h"
+#include "game/online/online_services.h"
+#include "game/online/persistant_data.h"
+#include "game/online/play_fab_saves.h"
+
+namespace game {
+namespace {
+
+const char* const virtualCurrencyOff = "Please enable virtual currency un editor window.";
+
+GameBackend* backend() {
+    return onlineServices().backend;
+}
+
+// The status text of a failed Facebook sign-in: the message, then one line per detail.
+std::string facebookErrorText(const BackendError& error) {
+    std::string text = "PlayFabErrorCallback " + error.message + "\r\n";
+    for (const auto& [field, texts] : error.details) {
+        std::string joined;
+        for (const auto& detail : texts)
+            joined += (joined.empty() ? "" : " | ") + detail;
+        text += field + " => " + joined + "\r\n";
+    }
+    return text;
+}
+
+}  // namespace
+
+// -- start-up and the refresh ------------------------------------------------------------------
+
+void AccountController::onEnable() {
+    if (controller && controller.get() != this) {
+        duplicate_ = true;
+        controller->adoptMenu(*this);
+        scene().destroy(object());
+        return;
+    }
+    if (!controller) {
+        controller = this;
+        runtime().keepAcrossLoads(object());
+    }
+}
+
+void AccountController::adoptMenu(const AccountController& duplicate) {
+    loginPanel = duplicate.loginPanel;
+    addLoginPanel = duplicate.addLoginPanel;
+    recoveryButton = duplicate.recoveryButton;
+    for (Panel which : {Panel::login, Panel::addLogin, Panel::recovery})
+        if (const auto shown = shown_[static_cast<size_t>(which)]; shown && panel(which))
+            panel(which)->setActive(*shown);
+}
+
+engine::Ref<engine::Object>& AccountController::panel(Panel which) {
+    switch (which) {
+        case Panel::login:
+            return loginPanel;
+        case Panel::addLogin:
+            return addLoginPanel;
+        case Panel::recovery:
+            break;
+    }
+    return recoveryButton;
+}
+
+void AccountController::show(Panel which, bool shown) {
+    shown_[static_cast<size_t>(which)] = shown;
+    if (panel(which)) panel(which)->setActive(shown);
+}
+
+void AccountController::start() {
+    if (duplicate_) return;
+    if (FacebookLogin* facebook = onlineServices().facebook) facebook->initialise();
+    getStatsFinished = false;
+    show(Panel::login, true);
+    if (GameBackend* client = backend()) client->setTitleId(onlineServices().titleId);
+
+    engine::Prefs& prefs = runtime().prefs();
+    if (prefs.has(emailKey)) {
+        userEmail = prefs.getString(emailKey, "");
+        userPassword.clear();
+        if (engine::CredentialStore* credentials = onlineServices().credentials)
+            userPassword = credentials->read(passwordKey).value_or("");
+        LOGIN_ACTION();
+        return;
+    }
+
+    show(Panel::addLogin, false);
+    if (!AnonymeLogin) {
+        show(Panel::recovery, false);
+        return;
+    }
+    show(Panel::recovery, true);
+    if (prefs.has(facebookKey)) {
+        Login_With_Facebook();
+        return;
+    }
+    GameBackend* client = backend();
+    if (client == nullptr) return;
+    engine::Ref<AccountController> self(this);
+    client->loginWithDeviceId(
+        onlineServices().deviceId,
+        [self](const SignInResult&) {
+            if (self) self->onDeviceSignIn();
+        },
+        [self](const BackendError& error) {
+            if (self) self->onSignInFailed(error);
+        });
+}
+
+void AccountController::update() {
+    timer += runtime().time().deltaTime();
+    if (timer > 1.0f && signedIn) {
+        timer = 0.0f;
+        PlayFabSaves::getData();
+    }
+}
+
+void AccountController::onDestroy() {
+    if (controller.get() == this) controller.reset();
+}
+
+// -- sign-in actions ---------------------------------------------------------------------------
+
+void AccountController::LOGIN_ACTION() {
+    GameBackend* client = backend();
+    if (client == nullptr) return;
+    engine::Ref<AccountController> self(this);
+    client->loginWithEmail(
+        userEmail, userPassword,
+        [self](const SignInResult&) {
+            if (self) self->onEmailSignIn();
+        },
+        [self](const BackendError& error) {
+            if (self) self->onSignInFailed(error);
+        });
+}
+
+void AccountController::ON_CLIC_CREATE_ACCOUNT() {
+    GameBackend* client = backend();
+    if (client == nullptr) return;
+    engine::Ref<AccountController> self(this);
+    client->registerAccount(
+        userEmail, userPassword, username,
+        [self](const SignInResult&) {
+            if (self) self->onRegistered();
+        },
+        [self](const BackendError& error) {
+            if (!self) return;
+            self->reportError(error);
+            self->connectedToAnAccount = false;
+        });
+}
+
+void AccountController::OPEN_RECOVERY_PANEL() {
+    if (addLoginPanel) show(Panel::addLogin, !addLoginPanel->activeSelf());
+}
+
+void AccountController::ON_CLIC_ADD_RECOVERY() {
+    GameBackend* client = backend();
+    if (client == nullptr) return;
+    engine::Ref<AccountController> self(this);
+    const bool sent = client->addEmailLogin(
+        userEmail, userPassword, username,
+        [self](const Done&) {
+            if (self) self->onEmailLoginAdded();
+        },
+        [self](const BackendError& error) {
+            if (!self) return;
+            engine::log::error("{}", error.report());
+            self->SendDebugMessage(error.report());
+            // An email that already has an account signs in to that account instead.
+            self->LOGIN_ACTION();
+        });
+    if (!sent) SendDebugMessage("Sign in before adding an email login.");
+}
+
+void AccountController::Login_With_Facebook() {
+    startRoutine(facebookSignIn());
+}
+
+engine::Routine AccountController::facebookSignIn() {
+    FacebookLogin* facebook = onlineServices().facebook;
+    if (facebook == nullptr) {
+        SendDebugMessage("Facebook sign-in is not available.");
+        co_return;
+    }
+    co_await engine::until([facebook] { return facebook->isInitialised(); });
+    facebook->logIn({"public_profile", "email", "user_friends"});
+    // Keeps waiting for as long as the player has not logged in.
+    co_await engine::until([facebook] { return facebook->isLoggedIn(); });
+    GameBackend* client = backend();
+    if (client == nullptr) co_return;
+    engine::Ref<AccountController> self(this);
+    client->loginWithFacebook(
+        facebook->accessToken(),
+        [self](const SignInResult&) {
+            if (self) self->onFacebookSignIn();
+        },
+        [self](const BackendError& error) {
+            if (self) self->onFacebookSignInFailed(error);
+        });
+}
+
+void AccountController::LOG_OUT() {
+    engine::Prefs& prefs = runtime().prefs();
+    prefs.remove(emailKey);
+    prefs.save();
+    // A password nobody will use again is not kept either.
+    if (engine::CredentialStore* credentials = onlineServices().credentials)
+        credentials->remove(passwordKey);
+    engine::log::info("Now Disconnected.");
+    connectedToAnAccount = false;
+    runtime().requestQuit();
+}
+
+// -- sign-in outcomes --------------------------------------------------------------------------
+
+void AccountController::onEmailSignIn() {
+    signedIn = true;
+    engine::log::info("Congratulations, you're now connected!");
+    rememberCredentials();
+    SendDebugMessage("you're now connected!");
+    show(Panel::login, false);
+    if (AnonymeLogin) show(Panel::recovery, false);
+    GetPlayerData();
+    connectedToAnAccount = true;
+    GetStats();
+    GetAccountInfo();
+}
+
+void AccountController::onDeviceSignIn() {
+    engine::log::info("Congratulations, you're now connected with mobile ID!");
+    SendDebugMessage("you're now connected with mobile ID!");
+    show(Panel::login, false);
+    connectedToAnAccount = true;
+    signedIn = true;
+    afterSignIn();
+}
+
+void AccountController::onFacebookSignIn() {
+    engine::Prefs& prefs = runtime().prefs();
+    prefs.setInt(facebookKey, 1);
+    prefs.save();
+    SendDebugMessage("Logged in to Facebook");
+    show(Panel::addLogin, false);
+    show(Panel::recovery, false);
+    signedIn = true;
+    show(Panel::login, false);
+    connectedToAnAccount = true;
+    afterSignIn();
+}
+
+void AccountController::onRegistered() {
+    rememberCredentials();
+    engine::Prefs& prefs = runtime().prefs();
+    prefs.setString(usernameKey, username);
+    prefs.save();
+    SendDebugMessage("you're now connected!");
+    show(Panel::login, false);
+    connectedToAnAccount = true;
+    signedIn = true;
+    updateDisplayNameToUsername();
+    afterSignIn();
+}
+
+void AccountController::onEmailLoginAdded() {
+    engine::log::info("Congratulations, you're now connected!");
+    SendDebugMessage("you're now connected!");
+    rememberCredentials();
+    show(Panel::addLogin, false);
+    show(Panel::recovery, false);
+    connectedToAnAccount = true;
+    updateDisplayNameToUsername();
+    GetStats();
+}
+
+// A failed sign-in leaves the player on the sign-in panel; no scene change, no retry.
+void AccountController::onSignInFailed(const BackendError& error) {
+    engine::log::error("{}", error.report());
+    SendDebugMessage(error.report());
+    connectedToAnAccount = false;
+}
+
+void AccountController::onFacebookSignInFailed(const BackendError& error) {
+    SendDebugMessage(facebookErrorText(error));
+    connectedToAnAccount = false;
+}
+
+void AccountController::afterSignIn() {
+    GetPlayerData();
+    GetStats();
+    GetAccountInfo();
+}
+
+void AccountController::rememberCredentials() {
+    engine::Prefs& prefs = runtime().prefs();
+    prefs.setString(emailKey, userEmail);
+    prefs.save();
+    engine::CredentialStore* credentials = onlineServices().credentials;
+    if (credentials == nullptr || !credentials->store(passwordKey, userPassword))
+        engine::log::warning("the password cannot be remembered on this device");
+}
+
+void AccountController::updateDisplayNameToUsername() {
+    GameBackend* client = backend();
+    if (client == nullptr) return;
+    engine::Ref<AccountController> self(this);
+    client->updateDisplayName(
+        username,
+        [](const DisplayNameUpdated& answer) {
+            engine::log::info("{} your display name", answer.displayName);
+        },
+        [self](const BackendError& error) {
+            if (self) self->onSignInFailed(error);
+        });
+}
+
+// -- account data ------------------------------------------------------------------------------
+
+void AccountController::GetStats() {
+    GameBackend* client = backend();
+    if (client == nullptr) return;
+    engine::Ref<AccountController> self(this);
+    client->getPlayerStatistics(
+        [self](const std::vector<Statistic>& statistics) {
+            engine::log::info("Received the following Statistics:");
+            playerData.clear();
+            for (const auto& statistic : statistics) {
+                playerData[statistic.name] = statistic.value;
+                engine::log::info("{}: {}", statistic.name, statistic.value);
+            }
+            if (self) self->getStatsFinished = true;
+        },
+        [self](const BackendError& error) {
+            if (self) self->reportError(error);
+        });
+}
+
+void AccountController::SetStat(const std::string& statistcName, int32_t statiscticValue) {
+    if (secureDataSave) return;
+    GameBackend* client = backend();
+    if (client == nullptr) return;
+    engine::Ref<AccountController> self(this);
+    client->updatePlayerStatistic(
+        statistcName, statiscticValue,
+        [statistcName, statiscticValue](const Done&) {
+            playerData[statistcName] = statiscticValue;
+        },
+        [self](const BackendError& error) {
+            if (self) self->reportError(error);
+        });
+}
+
+void AccountController::GetAccountInfo() {
+    GameBackend* client = backend();
+    if (client == nullptr) return;
+    client->getAccountInfo(
+        [](const AccountInfo& info) {
+            userID = info.playerId;
+            userName = info.userName.value_or("");
+            displayName = info.displayName.value_or("");
+            if (info.displayName && info.displayName->empty()) displayName = userName;
+        },
+        [](const BackendError& error) { engine::log::error("{}", error.report()); });
+}
+
+void AccountController::GetPlayerData() {
+    GetUserCurrency();
+    GameBackend* client = backend();
+    if (client == nullptr) return;
+    engine::Ref<AccountController> self(this);
+    client->getUserData(
+        [self](const UserData& data) {
+            if (self) self->restoreSkins(data);
+        },
+        [self](const BackendError& error) {
+            if (self) self->reportError(error);
+        });
+}
+
+// The unlocked skins come back from the user data "skins" written by SetUserSkinsData.
+void AccountController::restoreSkins(const std::map<std::string, std::string>& userData) {
+    const auto skins = userData.find("skins");
+    if (skins == userData.end() || !PersistantData::pd) return;
+    try {
+        PersistantData::pd->SkinsStringToData(skins->second);
+    } catch (const std::invalid_argument& e) {
+        engine::log::warning("user data \"skins\" not restored: {}", e.what());
+    }
+}
+
+void AccountController::SetUserSkinsData(const std::string& SkinsData) {
+    GameBackend* client = backend();
+    if (client == nullptr) return;
+    engine::Ref<AccountController> self(this);
+    client->updateUserData(
+        {{"skins", SkinsData}},
+        [](const UserDataUpdated& answer) {
+            engine::log::info("user data version {}", answer.dataVersion);
+        },
+        [self](const BackendError& error) {
+            if (self) self->reportError(error);
+        });
+}
+
+void AccountController::GetUserCurrency() {
+    if (!useVirtualCurrency) {
+        engine::log::error("{}", virtualCurrencyOff);
+        return;
+    }
+    GameBackend* client = backend();
+    if (client == nullptr) return;
+    engine::Ref<AccountController> self(this);
+    client->getInventory(
+        [self](const Inventory& inventory) {
+            if (!self) return;
+            self->virtualCurrency = inventory.virtualCurrency;
+            std::string lines;
+            for (const auto& [code, balance] : inventory.virtualCurrency)
+                lines += (lines.empty() ? "" : "\n") + code + ": " + std::to_string(balance);
+            engine::log::info("{}", lines);
+        },
+        {});
+}
+
+void AccountController::UpdateCurrency(const std::string& code, int32_t val, bool add) {
+    AccountController* live = controller.get();
+    if (live == nullptr) {
+        engine::log::error("currency {} not changed: no account controller", code);
+        return;
+    }
+    if (live->useVirtualCurrency) {
+        if (GameBackend* client = backend())
+            client->executeFunction(add ? "AddCurrency" : "SubCurrency",
+                                    {{"money", code}, {"amount", val}}, {}, {});
+    } else {
+        engine::log::error("{}", virtualCurrencyOff);
+    }
+    live->GetUserCurrency();
+}
+
+void AccountController::OnCloudUpdate(const FunctionResult& result) {
+    engine::log::info("{}", result.find("messageValue").value_or(""));
+    if (AccountController* live = controller.get()) live->GetStats();
+}
+
+void AccountController::OnErrorShared(const BackendError& error) {
+    engine::log::error("{}", error.report());
+    if (AccountController* live = controller.get()) live->SendDebugMessage(error.report());
+}
+
+std::string AccountController::ReturnMobileID() {
+    return onlineServices().deviceId;
+}
+
+// -- the status message ------------------------------------------------------------------------
+
+void AccountController::SendDebugMessage(const std::string& message) {
+    startRoutine(showStatus(message));
+}
+
+engine::Routine AccountController::showStatus(std::string message) {
+    DebugMessageValue = std::move(message);
+    co_await engine::seconds(3.0);
+    // An older message's routine clears whatever is shown when it ends.
+    DebugMessageValue.clear();
+}
+
+void AccountController::reportError(const BackendError& error) {
+    engine::log::error("{}", error.report());
+    SendDebugMessage(error.report());
+}
+
+void AccountController::reset() {
+    controller.reset();
+    DebugMessageValue.clear();
+    userID.clear();
+    userName.clear();
+    displayName.clear();
+    playerData.clear();
+}
+
+}  // namespace game

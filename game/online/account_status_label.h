@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/scene/behaviour.h"
+#include "engine/scene/ref.h"
+
+namespace engine::ui {
+class Text;
+}
+
+namespace game {
+
+// Shows the account controller's status message in a menu label, every frame.
+class accountStatusLabel : public engine::Behaviour {
+  public:
+    engine::Ref<engine::ui::Text> label;
+
+    void update() override;
+};
+
+}  // namespace game

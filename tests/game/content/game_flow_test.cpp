@@ -1,0 +1,142 @@
+// The game from start-up to a ranked run and back, headless, against the embedded backend.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/platform/prefs.h"
+#include "engine/scene/runtime.h"
+#include "engine/ui/ui_driver.h"
+#include "game/content/game_process.h"
+#include "game/core/character_sheet.h"
+#include "game/core/game_manager.h"
+#include "game/core/scene_system.h"
+#include "game/online/account_controller.h"
+#include "game/online/backend_connection.h"
+#include "game/online/http_transport.h"
+#include "game/online/play_fab_inventory.h"
+#include "game/online/play_fab_saves.h"
+#include "tests/game/online/loopback_http_server.h"
+#include "tests/game/temp_file.h"
+
+namespace game {
+namespace {
+
+class GameFlowTest : public ::testing::Test {
+  protected:
+    static OnlineSettings embedded() {
+        OnlineSettings settings;
+        settings.dataFolder = testing::tempFile("data");
+        std::filesystem::create_directories(settings.dataFolder);
+        return settings;
+    }
+    static engine::RuntimeSettings runtimeSettings() {
+        engine::RuntimeSettings settings;
+        settings.prefsFile = testing::tempFile("prefs.json");
+        return settings;
+    }
+
+    GameFlowTest() : runtime(runtimeSettings()), game(runtime, embedded()), ui(runtime) {}
+
+    static void resetRecords() {
+        AccountController::reset();
+        PlayFabSaves::reset();
+        PlayFabInventory::reset();
+        SceneSystem::reset();
+        characterSheet::reset();
+        gameManager::reset();
+    }
+
+    // Frames of 0.1 s of game time until `done` holds; the backend answers in real time.
+    bool playUntil(const std::function<bool()>& done) {
+        return testing::pumpUntil([this] { runtime.step(0.1); }, done, std::chrono::seconds(30));
+    }
+
+    // Clicks as a player does: during a frame, so a scene load it asks for follows the frame.
+    void click(const std::string& button) {
+        const auto once = std::make_shared<engine::ListenerHandle>();
+        *once = runtime.frameStarted().add([this, button, once] {
+            runtime.frameStarted().remove(*once);
+            ui.click(button);
+        });
+        runtime.step(0.1);
+    }
+
+    void startAndSignIn() {
+        game.start();
+        ASSERT_TRUE(playUntil([] {
+            return AccountController::controller && AccountController::controller->signedIn;
+        }));
+        refreshCounter = PlayFabSaves::updateLoop.add([this] { ++refreshes; });
+    }
+
+    // The process-wide records start clean and are left clean, around the game's own lifetime.
+    struct CleanRecords {
+        CleanRecords() { resetRecords(); }
+        ~CleanRecords() { resetRecords(); }
+    } clean;
+    engine::Runtime runtime;
+    GameProcess game;
+    engine::ui::UiDriver ui;
+    int refreshes = 0;
+    engine::ListenerHandle refreshCounter;
+};
+
+TEST_F(GameFlowTest, StartsSignsInByDeviceIdPlaysARankedRunAndComesBackToTheMenu) {
+    startAndSignIn();
+    EXPECT_EQ(runtime.scene().buildIndex(), 1);
+    EXPECT_EQ(runtime.prefs().getInt("Shadows", -1), 1);
+    EXPECT_EQ(runtime.prefs().getInt("HighFPS", -1), 0);
+    EXPECT_EQ(runtime.targetFrameRate(), 30);
+    EXPECT_FALSE(ui.visible("MainMenu/LoginPanel"));
+    ASSERT_TRUE(playUntil([] { return !AccountController::userID.empty(); }));
+
+    // A finished second tutorial stage, as the level exit reports it.
+    PlayFabSaves::UpdateHighestDifficulty(6);
+    ASSERT_TRUE(playUntil([] { return PlayFabSaves::highestDifficulty == 6; }));
+    EXPECT_TRUE(ui.visible("MainMenu/Levels/Card2")) << "the difficulty-6 card opens";
+    EXPECT_FALSE(ui.visible("MainMenu/Levels/Card3"));
+
+    click("MainMenu/Levels/Card2/Ranked");
+    ASSERT_EQ(runtime.scene().buildIndex(), SceneSystem::levelIndex);
+    EXPECT_EQ(gameManager::difficultyModifier, 6);
+    EXPECT_EQ(SceneSystem::levelMoneyReward, 21);
+    EXPECT_TRUE(gameManager::controlFreak);
+
+    // A level takes a while: each level's difficulty reaches the backend before the next one.
+    SceneSystem::nextLevel();
+    ASSERT_TRUE(playUntil([this] { return game.connection().transport().pending() == 0; }));
+    SceneSystem::nextLevel();
+    runtime.step(0.1);
+    EXPECT_EQ(gameManager::difficultyModifier, 8);
+
+    SceneSystem::backToMain();
+    runtime.step(0.1);
+    ASSERT_EQ(runtime.scene().buildIndex(), 1);
+    EXPECT_FALSE(ui.visible("MainMenu/LoginPanel")) << "still signed in after the run";
+    const int before = refreshes;
+    ASSERT_TRUE(playUntil([] { return PlayFabSaves::highestDifficulty == 8; }));
+    EXPECT_LE(refreshes - before, 2) << "the backend's value shows at the second refresh";
+    EXPECT_TRUE(ui.visible("MainMenu/Levels/Card2"));
+}
+
+TEST_F(GameFlowTest, RankedRunsAboveTheTutorialsCostEnergyOnceBought) {
+    startAndSignIn();
+    PlayFabSaves::BuyCyberCoins(40);
+    PlayFabSaves::UpdateHighestDifficulty(11);
+    ASSERT_TRUE(playUntil([] { return PlayFabSaves::cyberCoins == 40; }));
+    PlayFabSaves::BuyEnergy(6, 20);
+    ASSERT_TRUE(playUntil([] { return PlayFabSaves::energy == 6; }));
+    EXPECT_FALSE(ui.visible("MainMenu/Levels/Card0")) << "tutorial cards go at 11";
+    EXPECT_TRUE(ui.visible("MainMenu/Levels/Card3/EnergyCost"));
+
+    click("MainMenu/Levels/Card3/Ranked");
+    ASSERT_EQ(runtime.scene().buildIndex(), SceneSystem::levelIndex);
+    SceneSystem::backToMain();
+    ASSERT_TRUE(playUntil([] { return PlayFabSaves::energy == 1; }));
+    EXPECT_EQ(PlayFabSaves::cyberCoins, 20);
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,101 @@
+// The main menu as the scene builder makes it: the widgets are wired to the live controller
+// and the level cards follow the designer data.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/runtime.h"
+#include "engine/ui/ui_driver.h"
+#include "game/content/game_scenes.h"
+#include "game/content/main_menu_data.h"
+#include "game/core/scene_system.h"
+#include "game/online/account_controller.h"
+#include "game/online/online_services.h"
+#include "game/online/play_fab_saves.h"
+#include "game/run/level_select.h"
+#include "tests/game/online/fake_backend.h"
+#include "tests/game/temp_file.h"
+
+namespace game {
+namespace {
+
+class MainMenuSceneTest : public ::testing::Test {
+  protected:
+    MainMenuSceneTest() : runtime(settings()), ui(runtime) {
+        runtime.frameStarted().add([this] { net.transport.pump(); });
+        registerGameScenes(runtime);
+    }
+    static engine::RuntimeSettings settings() {
+        engine::RuntimeSettings s;
+        s.prefsFile = testing::tempFile("prefs.json");
+        return s;
+    }
+    void SetUp() override {
+        AccountController::reset();
+        PlayFabSaves::reset();
+        onlineServices().backend = &net.backend;
+        onlineServices().deviceId = "menu-device";
+        runtime.loadScene(1);
+        runtime.step(0.02);
+    }
+    void TearDown() override {
+        onlineServices() = OnlineServices{};
+        AccountController::reset();
+        PlayFabSaves::reset();
+        SceneSystem::reset();
+    }
+
+    bool runUntil(const std::function<bool()>& done) {
+        return testing::pumpUntil([this] { runtime.step(0.02); }, done);
+    }
+
+    testing::BackendFixture net;
+    engine::Runtime runtime;
+    engine::ui::UiDriver ui;
+};
+
+TEST_F(MainMenuSceneTest, LevelCardsFollowTheDesignerLadder) {
+    const mainMenuData data = mainMenuData::load(mainMenuData::defaultFile());
+    const auto cards = runtime.scene().findAll<levelSelect>(true);
+    ASSERT_EQ(cards.size(), data.levelCards.size());
+    for (size_t i = 0; i < cards.size(); ++i) {
+        EXPECT_EQ(cards[i]->startingDifficulty, data.levelCards[i].startingDifficulty);
+        const std::string card = "MainMenu/Levels/Card" + std::to_string(i);
+        EXPECT_EQ(ui.text(card + "/Title"), data.levelCards[i].title);
+        EXPECT_TRUE(cards[i]->storeToggle && cards[i]->loadingScreen);
+    }
+}
+
+TEST_F(MainMenuSceneTest, SignInPanelFieldsAndButtonsReachTheLiveController) {
+    ASSERT_TRUE(runUntil(
+        [] { return AccountController::controller && AccountController::controller->signedIn; }));
+    // Signed in by device id; the fields still drive an email sign-in from the add-login form.
+    ui.click("MainMenu/RecoveryButton");
+    ASSERT_TRUE(ui.visible("MainMenu/AddLoginPanel"));
+    ui.type("MainMenu/AddLoginPanel/Email", "nova@example.test");
+    ui.type("MainMenu/AddLoginPanel/Password", "secret-pass");
+    ui.type("MainMenu/AddLoginPanel/Username", "nova");
+    EXPECT_EQ(ui.text("MainMenu/AddLoginPanel/Password"), "***********");
+    AccountController& controller = *AccountController::controller;
+    EXPECT_EQ(controller.userEmail, "nova@example.test");
+    EXPECT_EQ(controller.userPassword, "secret-pass");
+    ui.click("MainMenu/AddLoginPanel/AddLogin");
+    ASSERT_TRUE(runUntil([&] { return !net.fake.requestsTo("POST /v1/account/email").empty(); }));
+    const auto added = net.fake.requestsTo("POST /v1/account/email");
+    EXPECT_EQ(nlohmann::json::parse(added[0].body)["username"], "nova");
+    ASSERT_TRUE(runUntil([&] { return !ui.visible("MainMenu/AddLoginPanel"); }));
+    EXPECT_EQ(ui.text("MainMenu/Status"), "you're now connected!");
+}
+
+TEST_F(MainMenuSceneTest, StoreToggleOpensTheStoreOverTheCards) {
+    EXPECT_FALSE(ui.visible("MainMenu/StorePanel"));
+    ui.setToggle("MainMenu/StoreToggle", true);
+    EXPECT_TRUE(ui.visible("MainMenu/StorePanel"));
+    ui.setToggle("MainMenu/StoreToggle", false);
+    EXPECT_FALSE(ui.visible("MainMenu/StorePanel"));
+}
+
+}  // namespace
+}  // namespace game
