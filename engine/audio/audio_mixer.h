@@ -1,7 +1,8 @@
 #pragma once
 // AudioMixer: where sound sources send their plays. The desktop app implements it over the
 // sound device; headless runs use a RecordingMixer that lists every play. One mixer serves the
-// process; AudioSource reaches it through audioMixer().
+// process; AudioSource reaches it through audioMixer(). Its operations are called on the main
+// loop only; an implementation that mixes on a device thread guards its own state.
 
 #include "engine/math/math.h"
 
