@@ -13,6 +13,8 @@
 #include "engine/platform/prefs.h"
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/text.h"
+#include "game/online/account_status_label.h"
 #include "game/online/facebook_login.h"
 #include "game/online/online_services.h"
 #include "game/online/persistant_data.h"
@@ -223,6 +225,27 @@ TEST_F(AccountControllerTest, RememberedFacebookSignInGoesThroughTheIdentityServ
     EXPECT_FALSE(recoveryButton->activeSelf());
     EXPECT_FALSE(addLoginPanel->activeSelf());
     EXPECT_EQ(runtime.prefs().getInt(AccountController::facebookKey), 1);
+}
+
+TEST_F(AccountControllerTest, StatusLabelShowsWhereToConfirmAFacebookSignIn) {
+    net.fake.answer("POST /fb/device/login", 200,
+                    R"({"code": "C", "user_code": "AB12", "verification_uri": "https://fb.test/d",
+                        "expires_in": 420, "interval": 0})");
+    net.fake.answer("POST /fb/device/login_status", 400,
+                    R"({"error": {"message": "User has not yet authorized your application",
+                                  "code": 31, "error_subcode": 1349174}})");
+    anonymeLogin = false;
+    AccountController& controller = openMenu();
+    auto& shown = runtime.scene().createObject("status").addComponent<engine::ui::Text>();
+    runtime.scene().createObject("label").addComponent<accountStatusLabel>().label = &shown;
+    controller.SendDebugMessage("signing in");
+    runtime.step(0.02);
+    EXPECT_EQ(shown.text(), "signing in");
+    controller.Login_With_Facebook();
+    ASSERT_TRUE(runUntil([&] { return shown.text() != "signing in"; }));
+    EXPECT_EQ(shown.text(),
+              "To sign in with Facebook, open https://fb.test/d and enter the code AB12");
+    EXPECT_FALSE(controller.signedIn);
 }
 
 TEST_F(AccountControllerTest, FailedFacebookBackendSignInShowsTheErrorAndItsDetails) {
