@@ -225,5 +225,49 @@ TEST(RigidBody, RejectsBadValuesNamingTheObject) {
     }
 }
 
+// The knockback of an enemy as the game runs it: hand the body to physics, push it with an
+// explosion force, wait until it is at rest, take it back.
+class Knockback : public Behaviour {
+  public:
+    bool done = false;
+    double restedAt = 0.0;
+    Routine knock(Vec3 from) {
+        RigidBody& body = *getComponent<RigidBody>();
+        body.setKinematic(false);
+        body.addExplosionForce(2000.0f, from, 5.0f);
+        co_await until([&body] { return approxEqual(body.velocity(), Vec3{0.0f}); });
+        body.setKinematic(true);
+        restedAt = runtime().time().time();
+        done = true;
+    }
+};
+
+TEST(RigidBody, KnockedBackBodyComesToRestAndIsHandedBack) {
+    PhysicsScene s;
+    s.floor();
+    Object& enemy = s.object("enemy", {0.0f, 1.0f, 0.0f});
+    auto& capsule = enemy.addComponent<CapsuleCollider>();
+    capsule.height = 2.0f;
+    RigidBody& body = enemy.addComponent<RigidBody>();
+    body.setMass(50.0f);
+    body.setFreezeRotation(true);
+    body.setKinematic(true);
+    auto& knockback = enemy.addComponent<Knockback>();
+    s.steps(5);
+    knockback.startRoutine(knockback.knock({-0.5f, 1.0f, 0.0f}));
+    s.steps(1);
+    EXPECT_GT(body.velocity().x, 0.5f);  // 2000 N x 0.9 x 0.02 s / 50 kg = 0.72 m/s
+    for (int i = 0; i < 500 && !knockback.done; ++i)
+        s.steps(1);
+    ASSERT_TRUE(knockback.done);
+    EXPECT_LT(knockback.restedAt, 3.0);
+    EXPECT_TRUE(body.isKinematic());
+    const Vec3 rest = enemy.transform().position();
+    EXPECT_GT(rest.x, 0.02f);
+    EXPECT_NEAR(rest.y, 1.0f, 0.02f);
+    s.steps(20);  // kinematic again: it stays
+    EXPECT_EQ(enemy.transform().position(), rest);
+}
+
 }  // namespace
 }  // namespace engine::testing
