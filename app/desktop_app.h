@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "app/audio/sdl_audio_output.h"
 #include "app/frame_pacer.h"
 #include "app/input/device_input.h"
 #include "app/overlay/dev_overlay.h"
@@ -12,26 +14,35 @@
 #include "app/render/frame_renderer.h"
 #include "app/render/render_list.h"
 #include "app/render/scene_collector.h"
-#include "app/render/shape_textures.h"
 #include "app/render/ui_draw_list.h"
 #include "app/text/text_renderer.h"
+#include "app/ui/sprite_textures.h"
+#include "app/ui/ui_drawer.h"
+#include "app/ui/video_overlay.h"
 #include "engine/scene/event.h"
+#include "engine/ui/sprite_catalog.h"
 
 namespace engine {
 class Runtime;
-}
+class ClipCatalog;
+}  // namespace engine
 
 namespace app {
 
 struct DesktopOptions {
     WindowOptions window;
     KeyBindings keyBindings = KeyBindings::defaults();
+    // The sprite catalogue (pictures beside it) and the clip catalogue.
+    engine::ui::SpriteCatalog sprites;
+    std::filesystem::path spriteFolder;
+    const engine::ClipCatalog* clips = nullptr;  // none: no sound
+    float volume = 0.8f;
     std::string screenshotAtExit;  // empty: none
 };
 
 // The game in a window: reads the devices into the runtime's input, steps the runtime with the
-// real frame time, draws each frame in the runtime's render slot and holds the target frame
-// rate. SDL's video (and game controller) subsystems must be initialised.
+// real frame time, draws each frame in the runtime's render slot, plays its sounds and holds
+// the target frame rate. SDL's video (and game controller) subsystems must be initialised.
 class DesktopApp {
   public:
     // Throws std::runtime_error when the window, the GL context or the font cannot be made.
@@ -46,9 +57,15 @@ class DesktopApp {
 
     const DrawStats& lastDraw() const { return stats_; }
     Window& window() { return window_; }
+    DeviceInput& devices() { return *devices_; }
 
   private:
     void pollEvents();
+    // Typing into the focused text field; true when the event went there.
+    bool typeIntoField(const SDL_Event& event);
+    // A press while the rewarded video shows; true when the video took it.
+    bool pressOnVideo(const SDL_Event& event);
+    void prepareFrame();
     void draw();
     void saveRequestedScreenshots();
 
@@ -58,9 +75,12 @@ class DesktopApp {
     std::shared_ptr<DeviceInput> devices_;
     FrameRenderer renderer_;
     TextRenderer text_;
-    ShapeTextures shapes_;
+    SpriteTextures spriteTextures_;
+    UiDrawer uiDrawer_;
+    VideoOverlay video_;
     DevOverlay overlay_;
     SceneCollector collector_;
+    std::unique_ptr<SdlAudioOutput> sound_;
     RenderList scene_;
     RenderSettings settings_;
     UiDrawList ui_;

@@ -28,6 +28,11 @@ float swing(const PoseInput& pose) {
     return std::sin(pose.cycle * 2.0f * std::numbers::pi_v<float>);
 }
 
+// 0 .. 1 .. 0 over each swing: the arms come down hardest mid-cycle.
+float strike(const PoseInput& pose) {
+    return std::sin(std::fmod(pose.cycle, 1.0f) * std::numbers::pi_v<float>);
+}
+
 bool isLeft(BodyPart part) {
     return part == BodyPart::leftArm || part == BodyPart::leftLeg;
 }
@@ -63,10 +68,12 @@ glm::mat4 partPose(BodyPart part, const PoseInput& pose) {
             return pitch(legSwing);
         case BodyPart::rightArm:
         case BodyPart::weapon:
+            if (pose.attacking) return pitch(-40.0f - 100.0f * strike(pose));
             if (pose.aiming) return pitch(-85.0f);
             if (pose.reloading) return pitch(-35.0f);
             return pitch(pose.moving ? -30.0f * swing(pose) - 10.0f : -8.0f);
         case BodyPart::leftArm:
+            if (pose.attacking) return pitch(-40.0f - 60.0f * strike(pose)) * roll(15.0f);
             if (pose.aiming) return pitch(-75.0f) * roll(20.0f);
             if (pose.reloading) return pitch(-50.0f) * roll(25.0f);
             return pitch(pose.moving ? 30.0f * swing(pose) - 10.0f : -8.0f);

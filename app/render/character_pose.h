@@ -11,11 +11,12 @@ namespace app {
 struct PoseInput {
     bool dead = false;
     bool diving = false;
-    bool aiming = false;  // facing and firing at a target
-    bool reloading = false;
+    bool aiming = false;     // facing and firing at a target
+    bool reloading = false;  // also while swapping weapons
+    bool attacking = false;  // a melee or throwing swing of the arms
     bool moving = false;
     float stateTime = 0.0f;  // seconds since the current of dead/diving began
-    float cycle = 0.0f;      // running cycle position in steps (1 = one stride)
+    float cycle = 0.0f;      // running or attack cycle position (1 = one stride or swing)
 };
 
 // Extra rotation of one body part about its joint (its object's origin), in the part's

@@ -2,7 +2,12 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "app/render/animator_pose.h"
 #include "app/render/character_pose.h"
+#include "engine/animation/animator.h"
+#include "engine/camera/camera.h"
+#include "engine/particles/particle_emitter.h"
+#include "engine/particles/particle_world.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/post_process_volume.h"
@@ -46,16 +51,18 @@ glm::mat4 meshModelMatrix(const engine::MeshRenderer& mesh, const glm::mat4& wor
     return glm::scale(glm::translate(world, mesh.offset), scale);
 }
 
-void SceneCollector::collectMeshes(engine::Scene& scene, RenderList& out, float time) {
+void SceneCollector::collectMeshes(engine::Scene& scene, RenderList& out) {
     auto& registry = scene.module<engine::RenderRegistry>();
     for (const engine::MeshRenderer* mesh : registry.meshRenderers()) {
         glm::mat4 world;
         if (mesh->part == engine::BodyPart::none) {
             world = mesh->transform().localToWorld();
         } else {
-            PoseInput pose;
-            pose.cycle = time;
-            world = posedWorld(*mesh, pose);
+            // Posed by the character's animator: on the part's root (its parent) or above.
+            const engine::Transform* root = mesh->transform().parent();
+            const engine::Animator* animator =
+                root ? root->object().getComponentInParent<engine::Animator>() : nullptr;
+            world = posedWorld(*mesh, animator ? poseFromAnimator(*animator) : PoseInput{});
         }
         MeshInstance instance;
         instance.model = meshModelMatrix(*mesh, world);
@@ -65,11 +72,25 @@ void SceneCollector::collectMeshes(engine::Scene& scene, RenderList& out, float 
     }
 }
 
+void SceneCollector::collectParticles(engine::Scene& scene, RenderList& out) {
+    const engine::ParticleWorld* world = scene.findModule<engine::ParticleWorld>();
+    if (!world) return;
+    for (const engine::ParticleEmitter* emitter : world->emitters()) {
+        auto positions = emitter->positions();
+        auto colours = emitter->colors();
+        auto sizes = emitter->sizes();
+        for (size_t i = 0; i < positions.size(); ++i) {
+            out.particles.push_back({positions[i], sizes[i], colours[i]});
+        }
+    }
+}
+
 void SceneCollector::collect(engine::Runtime& runtime, RenderList& out, RenderSettings& settings) {
     out.clear();
-    auto time = static_cast<float>(runtime.time().time());
-    collectMeshes(runtime.scene(), out, time);
-    collectMeshes(runtime.keptScene(), out, time);
+    for (engine::Scene* scene : {&runtime.scene(), &runtime.keptScene()}) {
+        collectMeshes(*scene, out);
+        collectParticles(*scene, out);
+    }
 
     out.light = DirectionalLightData{};
     if (const engine::Light* light = firstLive(runtime, &engine::RenderRegistry::lights)) {
@@ -87,6 +108,17 @@ void SceneCollector::collect(engine::Runtime& runtime, RenderList& out, RenderSe
         settings.bloomIntensity = volume->bloomIntensity;
     }
     settings.qualityLevel = runtime.qualityLevel();
+
+    const engine::Camera* camera = engine::Camera::main(runtime);
+    out.hasCamera = camera != nullptr;
+    if (camera) {
+        out.camera.view = camera->viewMatrix();
+        out.camera.projection = camera->projectionMatrix();
+        out.camera.position = camera->transform().position();
+        out.camera.forward = camera->transform().forward();
+        out.clearColour = glm::vec3(camera->backgroundColor);
+        settings.shadows = camera->renderShadows;
+    }
 }
 
 }  // namespace app

@@ -11,17 +11,20 @@ class MeshRenderer;
 namespace app {
 
 // Turns what the runtime's scenes hold (the current one and the kept one) into a frame's
-// render list: every live mesh renderer (character parts posed), the first live light and the
-// post-processing switches. The camera is set by the caller.
+// render list: the main camera's view (and its background and shadow switch), every live mesh
+// renderer (character parts posed by their animators), the particles of every live emitter,
+// the first live light and the post-processing switches.
 class SceneCollector {
   public:
     void collect(engine::Runtime& runtime, RenderList& out, RenderSettings& settings);
 
   private:
-    void collectMeshes(engine::Scene& scene, RenderList& out, float time);
+    void collectMeshes(engine::Scene& scene, RenderList& out);
+    void collectParticles(engine::Scene& scene, RenderList& out);
 };
 
-// The model matrix that draws a mesh renderer's shape where its object is, `pose` applied.
+// The model matrix that draws a mesh renderer's shape placed by `world` (its object's
+// placement, posed for body parts).
 glm::mat4 meshModelMatrix(const engine::MeshRenderer& mesh, const glm::mat4& world);
 
 }  // namespace app

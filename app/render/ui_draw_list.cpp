@@ -51,6 +51,13 @@ void UiDrawList::addRect(const PixelRect& rect, glm::vec4 colour, unsigned textu
     batch.vertexCount += 6;
 }
 
+void UiDrawList::addTriangles(const std::vector<UiVertex>& vertices, unsigned texture) {
+    if (vertices.empty()) return;
+    UiBatch& batch = batchFor(texture);
+    vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
+    batch.vertexCount += static_cast<std::uint32_t>(vertices.size());
+}
+
 void UiDrawList::addOutline(const PixelRect& rect, glm::vec4 colour, float thickness) {
     const float t = thickness;
     addRect({rect.min, {rect.max.x, rect.min.y + t}}, colour);

@@ -43,6 +43,8 @@ class UiDrawList {
     // A rectangle filled with `colour`, or with `texture` (sampled over `uvRect` and tinted).
     void addRect(const PixelRect& rect, glm::vec4 colour, unsigned texture = 0,
                  const PixelRect& uvRect = {{0.0f, 0.0f}, {1.0f, 1.0f}});
+    // Triangles (three vertices each) with one texture (0 = plain colour).
+    void addTriangles(const std::vector<UiVertex>& vertices, unsigned texture = 0);
     // A frame of `thickness` pixels just inside `rect`.
     void addOutline(const PixelRect& rect, glm::vec4 colour, float thickness);
 

@@ -8,7 +8,6 @@ namespace {
 struct Character {
     char32_t code;
     bool bold;
-    glm::vec4 colour;
 };
 
 struct Line {
@@ -102,11 +101,9 @@ TextLayout layoutText(const std::vector<TextRun>& runs, const TextStyle& style, 
                       const FontFamily& fonts) {
     std::vector<Character> text;
     for (const TextRun& run : runs) {
-        glm::vec4 colour = run.colour.value_or(style.colour);
-        colour.a *= run.colour ? style.colour.a : 1.0f;
         for (char32_t code : run.text) {
             if (code == U'\r') continue;
-            text.push_back({code == U'\t' ? U' ' : code, run.bold, colour});
+            text.push_back({code == U'\t' ? U' ' : code, run.bold});
         }
     }
     std::vector<Line> lines = LineBreaker(style, boxSize.x, fonts).run(text);
@@ -129,7 +126,7 @@ TextLayout layoutText(const std::vector<TextRun>& runs, const TextStyle& style, 
         for (size_t i = 0; i < line.characters.size(); ++i) {
             const Character& c = line.characters[i];
             if (c.code == U' ') continue;
-            layout.glyphs.push_back({c.code, c.bold, c.colour, {left + line.offsets[i], baseline}});
+            layout.glyphs.push_back({c.code, c.bold, {left + line.offsets[i], baseline}});
         }
     }
     return layout;

@@ -2,15 +2,21 @@
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
+#include <string>
 #include <vector>
 
 #include "app/text/font_face.h"
-#include "app/text/rich_text.h"
 
 namespace app {
 
 enum class HorizontalAlign { left, centre, right };
 enum class VerticalAlign { top, middle, bottom };
+
+// A stretch of text drawn in one weight.
+struct TextRun {
+    std::u32string text;
+    bool bold = false;
+};
 
 struct TextStyle {
     int pixelSize = 16;
@@ -30,7 +36,6 @@ struct FontFamily {
 struct PlacedGlyph {
     char32_t code = 0;
     bool bold = false;
-    glm::vec4 colour{1.0f};
     glm::vec2 pen{0.0f};  // on the baseline, in pixels from the box's top-left corner (y down)
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/text/text_renderer.h"
+#include "engine/ui/rich_text.h"
 
 namespace app {
 namespace {
@@ -14,7 +15,7 @@ class TextLayoutTest : public ::testing::Test {
     FontFamily fonts{regular, bold};
 
     TextLayout layout(std::string_view markup, glm::vec2 box, TextStyle style = {}) {
-        return layoutText(parseRichText(markup), style, box, fonts);
+        return layoutText(toLayoutRuns(engine::ui::parseRichText(markup)), style, box, fonts);
     }
 };
 
