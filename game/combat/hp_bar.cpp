@@ -6,16 +6,13 @@
 #include "engine/scene/object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
+#include "game/combat/required_component.h"
 #include "game/core/game_manager.h"
 
 namespace game {
 
 void HPBar::awake() {
-    auto* slider = object().getComponent<engine::ui::Slider>();
-    if (!slider) {
-        throw std::logic_error("HPBar on '" + object().name() +
-                               "' needs a Slider on the same object");
-    }
+    auto* slider = &requiredComponent<engine::ui::Slider>(object(), "HPBar", "a Slider");
     if (isEnemySlider) {
         gameManager::enemyHPSlider = slider;
     } else {

@@ -1,18 +1,14 @@
 #include "game/combat/player_directory.h"
 
-#include <stdexcept>
-
 #include "engine/scene/object.h"
 #include "game/combat/properties.h"
+#include "game/combat/required_component.h"
 
 namespace game {
 
 void PlayerDirectory::awake() {
-    auto* record = object().getComponent<properties>();
-    if (!record) {
-        throw std::logic_error("PlayerDirectory on '" + object().name() +
-                               "' needs a combatant record (properties) on the same object");
-    }
+    auto* record = &requiredComponent<properties>(object(), "PlayerDirectory",
+                                                  "a combatant record (properties)");
     record->DOTexplosionParticle = fireExplosion;
     record->DOTHealthParticle = impactFire;
     record->lightningParticle = strikeLightning;

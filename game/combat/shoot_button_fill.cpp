@@ -1,18 +1,13 @@
 #include "game/combat/shoot_button_fill.h"
 
-#include <stdexcept>
-
 #include "engine/scene/runtime.h"
 #include "engine/ui/image.h"
+#include "game/combat/required_component.h"
 
 namespace game {
 
 void shootButtonFill::awake() {
-    image = object().getComponent<engine::ui::Image>();
-    if (!image) {
-        throw std::logic_error("shootButtonFill on '" + object().name() +
-                               "' needs an Image on the same object");
-    }
+    image = &requiredComponent<engine::ui::Image>(object(), "shootButtonFill", "an Image");
 }
 
 void shootButtonFill::update() {

@@ -19,7 +19,7 @@ engine::Vec3 vector(const ContentNode& node, std::string_view key, float min, fl
     return {v.number("x", min, max), v.number("y", min, max), v.number("z", min, max)};
 }
 
-playerData::emitterDesign readEmitter(const ContentNode& node) {
+playerData::emitterDesign readEmitter(const ContentNode& node, bool withClip = true) {
     playerData::emitterDesign design;
     design.burst = node.integer("burst", 0, 1000);
     design.rate = node.number("rate", 0.0f, 10000.0f);
@@ -31,9 +31,10 @@ playerData::emitterDesign readEmitter(const ContentNode& node) {
     design.lifetime = node.number("lifetime", 0.01f, 60.0f);
     design.size = node.number("size", 0.001f, 20.0f);
     design.coneAngle = node.number("coneAngle", 0.0f, 180.0f);
+    design.maxParticles = node.integer("maxParticles", 1, 100000);
     design.colour = colour(node, "colour");
     design.collides = node.boolean("collides");
-    design.clip = node.text("clip");
+    if (withClip) design.clip = node.text("clip");
     return design;
 }
 
@@ -44,9 +45,18 @@ playerData::weaponKind readWeaponKind(const ContentNode& node) {
         kind.models.push_back(
             {model.text("name"), vector(model, "size", 0.01f, 5.0f), colour(model, "colour")});
     }
-    kind.bullets = readEmitter(node.object("bullets"));
+    kind.bullets = readEmitter(node.object("bullets"), false);
     if (!kind.bullets.collides) {
         node.fail("bullets.collides", "must be true: bullets hit what they fly into");
+    }
+    const std::vector<std::string> clips = node.texts("variantClips");
+    if (clips.size() != kind.variantClips.size()) {
+        node.fail("variantClips",
+                  "must name 6 shot sounds, one per variant, got " + std::to_string(clips.size()));
+    }
+    for (size_t v = 0; v < clips.size(); ++v) {
+        if (clips[v].empty()) node.fail("variantClips", "entry " + std::to_string(v) + " is empty");
+        kind.variantClips[v] = clips[v];
     }
     kind.muzzle = vector(node, "muzzle", -5.0f, 5.0f);
     return kind;

@@ -23,10 +23,12 @@ struct playerData {
         float lifetime = 1.0f;
         float size = 0.1f;
         float coneAngle = 0.0f;
+        // Emission pauses while this many particles of the effect are alive.
+        int32_t maxParticles = 100;
         engine::Vec4 colour{1.0f};
         // Particles of this effect collide with the world and report what they hit.
         bool collides = false;
-        // The sound played with the effect (a clip name).
+        // The sound played with the effect (a clip name); bullets take their variant's.
         std::string clip;
     };
     struct weaponModel {
@@ -37,8 +39,10 @@ struct playerData {
     struct weaponKind {
         std::string name;
         std::vector<weaponModel> models;
-        // The bullet emitter of every variant; its colour is the variant's element colour.
+        // The bullet emitter of every variant; its colour tints the variant's element colour.
         emitterDesign bullets;
+        // The shot sound of each variant (muzzleFlashIndex 0-5).
+        std::array<std::string, 6> variantClips;
         // Where the muzzle sits on the body, in the body's axes.
         engine::Vec3 muzzle{0.0f};
     };

@@ -48,6 +48,8 @@ TEST(PlayerDataTest, MalformedValuesNameTheFileAndField) {
         {[](nlohmann::json& j) { j["weaponKinds"][1]["models"] = nlohmann::json::array(); },
          "weaponKinds[1].models"},
         {[](nlohmann::json& j) { j["elementColours"][2]["g"] = 1.5; }, "elementColours[2].g"},
+        {[](nlohmann::json& j) { j["weaponKinds"][0]["variantClips"].erase(5); },
+         "weaponKinds[0].variantClips' must name 6 shot sounds"},
     };
     nlohmann::json shipped;
     std::ifstream(playerData::defaultFile()) >> shipped;
