@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/scene/runtime.h"
+
 namespace game::testing {
 
 // A path in the temporary folder that belongs to the running test alone (ctest runs tests in
@@ -17,6 +19,13 @@ inline std::filesystem::path tempFile(const std::string& suffix) {
     auto path = std::filesystem::path(::testing::TempDir()) / name;
     std::filesystem::remove_all(path);
     return path;
+}
+
+// Runtime settings whose stored preferences belong to the running test alone.
+inline engine::RuntimeSettings isolatedRuntime() {
+    engine::RuntimeSettings settings;
+    settings.prefsFile = tempFile("prefs.json");
+    return settings;
 }
 
 }  // namespace game::testing

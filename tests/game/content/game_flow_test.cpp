@@ -31,13 +31,8 @@ class GameFlowTest : public ::testing::Test {
         std::filesystem::create_directories(settings.dataFolder);
         return settings;
     }
-    static engine::RuntimeSettings runtimeSettings() {
-        engine::RuntimeSettings settings;
-        settings.prefsFile = testing::tempFile("prefs.json");
-        return settings;
-    }
 
-    GameFlowTest() : runtime(runtimeSettings()), game(runtime, embedded()), ui(runtime) {}
+    GameFlowTest() : runtime(testing::isolatedRuntime()), game(runtime, embedded()), ui(runtime) {}
 
     static void resetRecords() {
         AccountController::reset();

@@ -23,14 +23,9 @@ namespace {
 
 class MainMenuSceneTest : public ::testing::Test {
   protected:
-    MainMenuSceneTest() : runtime(settings()), ui(runtime) {
+    MainMenuSceneTest() : runtime(testing::isolatedRuntime()), ui(runtime) {
         runtime.frameStarted().add([this] { net.transport.pump(); });
         registerGameScenes(runtime);
-    }
-    static engine::RuntimeSettings settings() {
-        engine::RuntimeSettings s;
-        s.prefsFile = testing::tempFile("prefs.json");
-        return s;
     }
     void SetUp() override {
         AccountController::reset();

@@ -19,15 +19,9 @@ namespace {
 
 class SceneSystemTest : public ::testing::Test {
   protected:
-    SceneSystemTest() : runtime(settings()) {
+    SceneSystemTest() : runtime(testing::isolatedRuntime()) {
         for (int index : {0, 1, 2})
             runtime.registerScene(index, [](engine::Scene&) {});
-    }
-
-    static engine::RuntimeSettings settings() {
-        engine::RuntimeSettings s;
-        s.prefsFile = testing::tempFile("prefs.json");
-        return s;
     }
 
     void SetUp() override {

@@ -32,19 +32,13 @@ using nlohmann::json;
 // deliver the backend's answers.
 class AccountControllerTest : public ::testing::Test {
   protected:
-    AccountControllerTest() : runtime(settings()) {
+    AccountControllerTest() : runtime(testing::isolatedRuntime()) {
         runtime.registerScene(0, [](engine::Scene&) {});
         runtime.registerScene(1, [this](engine::Scene& scene) { buildMenu(scene); });
         runtime.frameStarted().add([this] {
             net.transport.pump();
             facebook.update();
         });
-    }
-
-    static engine::RuntimeSettings settings() {
-        engine::RuntimeSettings s;
-        s.prefsFile = testing::tempFile("prefs.json");
-        return s;
     }
 
     void SetUp() override {

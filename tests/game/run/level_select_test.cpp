@@ -19,14 +19,9 @@ namespace {
 
 class LevelSelectTest : public ::testing::Test {
   protected:
-    LevelSelectTest() : runtime(settings()) {
+    LevelSelectTest() : runtime(testing::isolatedRuntime()) {
         for (int index : {0, 1, 2})
             runtime.registerScene(index, [](engine::Scene&) {});
-    }
-    static engine::RuntimeSettings settings() {
-        engine::RuntimeSettings s;
-        s.prefsFile = testing::tempFile("prefs.json");
-        return s;
     }
 
     void SetUp() override {
