@@ -1,6 +1,8 @@
 #include "game/core/character_sheet.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
 #include "engine/math/math.h"
 #include "game/online/play_fab_saves.h"
@@ -67,7 +69,11 @@ void characterSheet::calculateStats(bool resetHP) {
     if (resetHP) resetRunEquipment();
 
     for (int32_t i = 0; i < static_cast<int32_t>(equipments.size()); ++i) {
-        addSlotStats(*equipments[static_cast<size_t>(i)]);
+        const auto& slot = equipments[static_cast<size_t>(i)];
+        if (!slot)
+            throw std::logic_error("equipment slot " + std::to_string(i) +
+                                   " holds no record; every slot needs one");
+        addSlotStats(*slot);
         // Protocols are capped one by one, so their order matters; modules lift past the cap.
         if (i < protocolSlotCount) clampSecondaryStats();
     }
@@ -75,6 +81,8 @@ void characterSheet::calculateStats(bool resetHP) {
     // Shared, not copied: a perk written into the loadout lands in the slot's weapon.
     loadout[0] = equipments[primaryWeaponSlot]->loadout[0];
     loadout[1] = equipments[secondaryWeaponSlot]->loadout[1];
+    if (!loadout[0] || !loadout[1])
+        throw std::logic_error("a weapon slot's loadout holds no weapon for its kind");
 
     if (resetHP) currentHealth = maxHealth;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <vector>
 
 #include "game/online/play_fab_saves.h"
@@ -181,6 +182,16 @@ TEST_F(CharacterSheetTest, WeaponPerksLiveInTheSlotWeaponUntilTheNextReset) {
     EXPECT_FALSE(characterSheet::loadout[0]->explosion);
     for (bool* flag : characterSheet::perkFlags())
         EXPECT_FALSE(*flag);
+}
+
+TEST_F(CharacterSheetTest, ASlotWithoutARecordIsRefusedByName) {
+    characterSheet::equipments[4] = nullptr;
+    try {
+        characterSheet::calculateStats(true);
+        FAIL() << "an empty slot was accepted";
+    } catch (const std::logic_error& e) {
+        EXPECT_NE(std::string(e.what()).find("slot 4"), std::string::npos) << e.what();
+    }
 }
 
 TEST_F(CharacterSheetTest, ProcessStartHoldsEmptyWeaponsAndSlots) {
