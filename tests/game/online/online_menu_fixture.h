@@ -23,6 +23,7 @@ class OnlineMenuFixture {
         : runtime(settings()) {
         AccountController::reset();
         onlineServices().backend = &net.backend;
+        net.fake.answer("PUT /v1/stats/{name}", 200, R"({"name": "Money", "value": 0})");
         runtime.frameStarted().add([this] { net.transport.pump(); });
         runtime.registerScene(0, [](engine::Scene&) {});
         runtime.registerScene(1, [buildMenu, skinCount](engine::Scene& scene) {
