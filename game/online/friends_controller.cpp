@@ -10,6 +10,7 @@
 #include "engine/scene/template.h"
 #include "engine/ui/text.h"
 #include "game/online/friends_listing_prefab.h"
+#include "game/online/live_instance.h"
 #include "game/online/online_services.h"
 #include "game/online/status_message.h"
 
@@ -34,13 +35,7 @@ FriendIdKind kindOf(FriendIdType idType) {
 }  // namespace
 
 void FriendsController::onEnable() {
-    if (object().destroying()) return;
-    if (!fc) {
-        fc = this;
-        runtime().keepAcrossLoads(object());
-    } else if (fc.get() != this) {
-        scene().destroy(object());
-    }
+    becomeLiveOrLeave(*this, fc);
 }
 
 void FriendsController::submit(FriendIdType idType, const std::string& friendSearch) {

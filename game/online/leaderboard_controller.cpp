@@ -12,6 +12,7 @@
 #include "game/online/account_controller.h"
 #include "game/online/game_backend.h"
 #include "game/online/leaderboard_listing.h"
+#include "game/online/live_instance.h"
 #include "game/online/online_services.h"
 #include "game/online/status_message.h"
 
@@ -47,13 +48,7 @@ LeaderboardController::Board LeaderboardController::friends() {
 }
 
 void LeaderboardController::onEnable() {
-    if (object().destroying()) return;
-    if (!lc) {
-        lc = this;
-        runtime().keepAcrossLoads(object());
-    } else if (lc.get() != this) {
-        scene().destroy(object());
-    }
+    becomeLiveOrLeave(*this, lc);
 }
 
 void LeaderboardController::OpenLeaderboard(const std::string& statName, int32_t macCount) {

@@ -20,6 +20,18 @@ TEST(OnlineScreensDataTest, ShippedFileNamesEverySkinOfTheMenu) {
     EXPECT_TRUE(data.EnableFriendsLeaderboard);
 }
 
+// What loading `body` for two skins is refused with; "accepted" when it is not.
+std::string loadError(const std::string& body) {
+    const auto file = testing::tempFile("online_screens.json");
+    std::ofstream(file) << body;
+    try {
+        onlineScreensData::load(file, 2);
+        return "accepted";
+    } catch (const ContentError& e) {
+        return e.what();
+    }
+}
+
 TEST(OnlineScreensDataTest, MalformedValuesNameTheFileAndField) {
     struct Case {
         const char* leaderboard;
@@ -46,17 +58,10 @@ TEST(OnlineScreensDataTest, MalformedValuesNameTheFileAndField) {
         std::string leaderboard = c.leaderboard;
         if (const auto at = leaderboard.find("COLOURS"); at != std::string::npos)
             leaderboard.replace(at, 7, colours);
-        const std::string body =
-            std::string(R"({"leaderboard": )") + leaderboard + R"(, "skins": )" + c.skins + "}";
-        const auto file = testing::tempFile("online_screens.json");
-        std::ofstream(file) << body;
-        try {
-            onlineScreensData::load(file, 2);
-            ADD_FAILURE() << "accepted " << body;
-        } catch (const ContentError& e) {
-            EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
-            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
-        }
+        const std::string message = loadError(std::string(R"({"leaderboard": )") + leaderboard +
+                                              R"(, "skins": )" + c.skins + "}");
+        EXPECT_NE(message.find("online_screens.json: "), std::string::npos) << message;
+        EXPECT_NE(message.find(c.expected), std::string::npos) << message;
     }
 }
 
