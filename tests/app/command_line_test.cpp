@@ -1,0 +1,79 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace app {
+namespace {
+
+std::variant<AppOptions, int> parse(std::vector<const char*> args) {
+    args.insert(args.begin(), "prismfall");
+    return parseCommandLine(static_cast<int>(args.size()), args.data());
+}
+
+TEST(CommandLine, DefaultsOpenAWindowAtTheMainMenu) {
+    auto parsed = parse({});
+    ASSERT_TRUE(std::holds_alternative<AppOptions>(parsed));
+    const AppOptions& o = std::get<AppOptions>(parsed);
+    EXPECT_FALSE(o.headless);
+    EXPECT_FALSE(o.frames.has_value());
+    EXPECT_FALSE(o.seed.has_value());
+    EXPECT_EQ(o.windowSize, glm::ivec2(1280, 720));
+}
+
+TEST(CommandLine, ReadsEveryOption) {
+    auto parsed = parse({"--headless", "--frames", "600", "--seed", "42", "--backend",
+                         "https://backend.example", "--setting", "audio.volume=0.5", "--setting",
+                         "backend.title_id=x=y", "--size", "1600x900", "--no-vsync"});
+    ASSERT_TRUE(std::holds_alternative<AppOptions>(parsed));
+    const AppOptions& o = std::get<AppOptions>(parsed);
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.frames, 600);
+    EXPECT_EQ(o.seed, 42u);
+    EXPECT_EQ(o.backendUrl, "https://backend.example");
+    ASSERT_EQ(o.settings.size(), 2u);
+    EXPECT_EQ(o.settings[0], std::make_pair(std::string("audio.volume"), std::string("0.5")));
+    EXPECT_EQ(o.settings[1].second, "x=y") << "only the first = splits";
+    EXPECT_EQ(o.windowSize, glm::ivec2(1600, 900));
+    EXPECT_TRUE(o.noVsync);
+}
+
+struct BadCase {
+    const char* name;
+    std::vector<const char*> args;
+};
+
+class BadCommandLineTest : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(BadCommandLineTest, StopsWithAUsageError) {
+    auto parsed = parse(GetParam().args);
+    ASSERT_TRUE(std::holds_alternative<int>(parsed));
+    EXPECT_EQ(std::get<int>(parsed), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, BadCommandLineTest,
+    ::testing::Values(BadCase{"zero_frames", {"--frames", "0"}},
+                      BadCase{"frames_not_a_number", {"--frames", "many"}},
+                      BadCase{"size_without_x", {"--size", "1280"}},
+                      BadCase{"size_too_small", {"--size", "10x10"}},
+                      BadCase{"size_trailing_garbage", {"--size", "800x600px"}},
+                      BadCase{"setting_without_value", {"--setting", "audio.volume"}},
+                      BadCase{"setting_without_key", {"--setting", "=1"}},
+                      BadCase{"screenshot_when_headless", {"--headless", "--screenshot", "a.png"}},
+                      BadCase{"unknown_option", {"--godmode"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CommandLine, HelpEndsTheProgramWithoutError) {
+    testing::internal::CaptureStdout();
+    auto parsed = parse({"--help"});
+    std::string help = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(std::holds_alternative<int>(parsed));
+    EXPECT_EQ(std::get<int>(parsed), 0);
+    EXPECT_NE(help.find("--headless"), std::string::npos);
+    EXPECT_NE(help.find("F11"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace app
