@@ -15,6 +15,11 @@ engine::Vec3 pointOf(const ContentNode& v) {
             v.number("z", -kReach, kReach)};
 }
 
+engine::Vec4 colourOf(const ContentNode& c) {
+    return {c.number("r", 0.0f, 1.0f), c.number("g", 0.0f, 1.0f), c.number("b", 0.0f, 1.0f),
+            c.number("a", 0.0f, 1.0f)};
+}
+
 std::optional<engine::Vec3> optionalPoint(const ContentNode& node, std::string_view key) {
     if (!node.has(key)) return std::nullopt;
     return pointOf(node.object(key));
@@ -36,8 +41,7 @@ mapBlockDesigns::box readBox(const ContentNode& node, const ContentNode& palette
     if (!palette.has(colourName))
         node.fail("colour", "names '" + colourName + "', which the palette does not hold");
     const ContentNode colour = palette.object(colourName);
-    made.colour = {colour.number("r", 0.0f, 1.0f), colour.number("g", 0.0f, 1.0f),
-                   colour.number("b", 0.0f, 1.0f), colour.number("a", 0.0f, 1.0f)};
+    made.colour = colourOf(colour);
     made.emissive = engine::Vec3(made.colour) * colour.number("glow", 0.0f, 100.0f);
     return made;
 }
@@ -63,6 +67,18 @@ engine::NavBuildSettings readNavigation(const ContentNode& node) {
         throw ContentError(node.where() + ": " + e.what());
     }
     return s;
+}
+
+mapBlockDesigns::exitLook readExit(const ContentNode& node) {
+    mapBlockDesigns::exitLook look;
+    look.radius = node.number("radius", 0.1f, 20.0f);
+    look.height = node.number("height", 0.0f, 20.0f);
+    look.colour = colourOf(node.object("colour"));
+    look.particlesPerSecond = node.number("particlesPerSecond", 0.1f, 1000.0f);
+    look.particleSpeed = node.number("particleSpeed", 0.0f, 100.0f);
+    look.particleLifetime = node.number("particleLifetime", 0.01f, 60.0f);
+    look.particleSize = node.number("particleSize", 0.001f, 10.0f);
+    return look;
 }
 
 mapBlockDesigns::block readBlock(const ContentNode& node, const ContentNode& palette) {
@@ -108,6 +124,7 @@ mapBlockDesigns mapBlockDesigns::load(const std::filesystem::path& file) {
     const ContentNode palette = root.object("palette");
     mapBlockDesigns designs;
     designs.navigation = readNavigation(root.object("navigation"));
+    designs.exit = readExit(root.object("exit"));
     for (const ContentNode& node : root.objects("blocks", 1)) {
         block made = readBlock(node, palette);
         if (designs.find(made.name))

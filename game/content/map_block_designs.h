@@ -43,8 +43,21 @@ struct mapBlockDesigns {
         std::vector<std::vector<box>> props;
     };
 
+    // The exit of the end blocks: a trigger sphere with a looping fountain of particles.
+    struct exitLook {
+        // Of the volume the player touches, centred this high above the exit's place.
+        float radius = 1.5f;
+        float height = 1.0f;
+        engine::Vec4 colour{1.0f};
+        float particlesPerSecond = 40.0f;
+        float particleSpeed = 2.5f;
+        float particleLifetime = 1.2f;
+        float particleSize = 0.25f;
+    };
+
     // The navigation surface of the end blocks.
     engine::NavBuildSettings navigation;
+    exitLook exit;
     std::vector<block> blocks;
 
     // The block of that name, or nullptr.

@@ -1,12 +1,16 @@
 #include "game/content/map_block_templates.h"
 
 #include "engine/navigation/nav_surface.h"
+#include "engine/particles/particle_emitter.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/layers.h"
+#include "engine/physics/sphere_collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/object.h"
 #include "engine/scene/template.h"
+#include "game/run/exit_beacon.h"
 #include "game/run/map_block.h"
+#include "game/run/map_trigger.h"
 #include "game/run/prop_randomizer.h"
 
 namespace game {
@@ -39,8 +43,30 @@ void addNavigationSurface(engine::Object& root, const engine::NavBuildSettings& 
     surface.settings = settings;
 }
 
+// The exit: a sphere the player touches and, on a child turned to face up, its looping
+// fountain, which plays once the exit is open.
+void addExit(engine::Object& root, engine::Vec3 at, const mapBlockDesigns::exitLook& look) {
+    engine::Object& exit = place(root, "Exit", at);
+    auto& volume = exit.addComponent<engine::SphereCollider>();
+    volume.radius = look.radius;
+    volume.center = {0.0f, look.height, 0.0f};
+    volume.isTrigger = true;
+    engine::Object& fountain = exit.createChild("Effect");
+    fountain.transform().setLocalEulerAngles({-90.0f, 0.0f, 0.0f});
+    auto& effect = fountain.addComponent<engine::ParticleEmitter>();
+    effect.looping = true;
+    effect.rateOverTime = look.particlesPerSecond;
+    effect.startSpeed = look.particleSpeed;
+    effect.startLifetime = look.particleLifetime;
+    effect.startSize = look.particleSize;
+    effect.startColor = look.colour;
+    effect.coneRadius = look.radius * 0.6f;
+    effect.coneAngle = 10.0f;
+    exit.addComponent<exitBeacon>();
+}
+
 void buildBlock(engine::Object& root, const mapBlockDesigns::block& design,
-                const engine::NavBuildSettings& navigation) {
+                const mapBlockDesigns& shared) {
     auto& block = root.addComponent<MapBlock>();
     for (size_t i = 0; i < design.boxes.size(); ++i)
         solidBox(root, "Box " + std::to_string(i), design.boxes[i]);
@@ -59,6 +85,7 @@ void buildBlock(engine::Object& root, const mapBlockDesigns::block& design,
         auto& volume = trigger.addComponent<engine::BoxCollider>();
         volume.size = design.trigger->size;
         volume.isTrigger = true;
+        trigger.addComponent<mapTrigger>();
         block.trigger = &trigger;
     }
     for (size_t g = 0; g < design.props.size(); ++g) {
@@ -68,20 +95,24 @@ void buildBlock(engine::Object& root, const mapBlockDesigns::block& design,
             chooser.obj.push_back(
                 &solidBox(group, "Prop " + std::to_string(i), design.props[g][i]));
     }
-    if (design.exit) addNavigationSurface(root, navigation);
+    if (design.exit) {
+        addExit(root, *design.exit, shared.exit);
+        addNavigationSurface(root, shared.navigation);
+    }
 }
 
 }  // namespace
 
 mapBlockTemplates::mapBlockTemplates(mapBlockDesigns designs) : designs_(std::move(designs)) {
+    // The look of the exit and the navigation settings, shared by the end blocks' recipes.
+    const auto shared = std::make_shared<const mapBlockDesigns>(
+        mapBlockDesigns{designs_.navigation, designs_.exit, {}});
     for (const mapBlockDesigns::block& design : designs_.blocks) {
         // The recipe keeps its own copy: templates outlive this catalogue in the map data.
-        templates_.emplace(
-            design.name,
-            std::make_shared<const engine::Template>(
-                design.name, [design, navigation = designs_.navigation](engine::Object& root) {
-                    buildBlock(root, design, navigation);
-                }));
+        templates_.emplace(design.name, std::make_shared<const engine::Template>(
+                                            design.name, [design, shared](engine::Object& root) {
+                                                buildBlock(root, design, *shared);
+                                            }));
     }
 }
 

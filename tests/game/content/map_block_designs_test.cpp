@@ -29,7 +29,11 @@ TEST(MapBlockDesignsTest, ShippedBlocksReadWithEveryPartOfABlock) {
 TEST(MapBlockDesignsTest, MalformedValuesNameTheFileAndField) {
     const std::string head = R"({"palette": {"stone": {"r": 0.5, "g": 0.5, "b": 0.5, "a": 1,
         "glow": 0}}, "navigation": {"cellSize": 0.3, "cellHeight": 0.2, "agentRadius": 0.5,
-        "agentHeight": 2, "agentMaxClimb": 0.4, "agentMaxSlope": 45, "minRegionArea": 2},)";
+        "agentHeight": 2, "agentMaxClimb": 0.4, "agentMaxSlope": 45, "minRegionArea": 2},
+        "exit": EXIT,)";
+    const std::string exit = R"({"radius": 1.5, "height": 1, "colour": {"r": 0, "g": 1, "b": 1,
+        "a": 1}, "particlesPerSecond": 40, "particleSpeed": 2, "particleLifetime": 1,
+        "particleSize": 0.2})";
     const std::string floor =
         R"({"center": {"x": 0, "y": -0.5, "z": 5}, "size": {"x": 10, "y": 1, "z": 10},
             "colour": "stone"})";
@@ -58,12 +62,18 @@ TEST(MapBlockDesignsTest, MalformedValuesNameTheFileAndField) {
          "field 'blocks[0].trigger.size' is missing"},
         {R"({"palette": {}, "navigation": {"cellSize": 0, "cellHeight": 0.2, "agentRadius": 0.5,
             "agentHeight": 2, "agentMaxClimb": 0.4, "agentMaxSlope": 45, "minRegionArea": 2},
-            "blocks": []})",
+            "exit": EXIT, "blocks": []})",
          "navigation: navigation build setting cellSize"},
+        {R"({"palette": {}, "navigation": {"cellSize": 0.3, "cellHeight": 0.2, "agentRadius": 0.5,
+            "agentHeight": 2, "agentMaxClimb": 0.4, "agentMaxSlope": 45, "minRegionArea": 2},
+            "exit": {"radius": 0, "height": 1}, "blocks": []})",
+         "field 'exit.radius' is 0"},
     };
     for (const auto& c : cases) {
+        std::string body = c.body;
+        if (const auto at = body.find("EXIT"); at != std::string::npos) body.replace(at, 4, exit);
         const auto file = testing::tempFile("blocks.json");
-        std::ofstream(file) << c.body;
+        std::ofstream(file) << body;
         try {
             mapBlockDesigns::load(file);
             ADD_FAILURE() << "accepted " << c.body;
