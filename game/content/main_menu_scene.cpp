@@ -7,6 +7,7 @@
 #include "game/content/game_scenes.h"
 #include "game/content/main_menu_data.h"
 #include "game/content/menu_widgets.h"
+#include "game/content/online_menu.h"
 #include "game/online/account_controller.h"
 #include "game/online/account_status_label.h"
 #include "game/online/persistant_data.h"
@@ -82,8 +83,6 @@ AccountController& buildAccount(engine::Scene& scene, engine::Object& screen,
     auto& recovery =
         w::button(screen, "RecoveryButton", "Add email login", {-700.0f, -440.0f}, {360.0f, 70.0f},
                   onController([](AccountController& c) { c.OPEN_RECOVERY_PANEL(); }));
-    w::button(screen, "SignOut", "Sign out", {-300.0f, -440.0f}, {260.0f, 70.0f},
-              onController([](AccountController& c) { c.LOG_OUT(); }));
     auto& status = w::label(screen, "Status", "", {0.0f, -500.0f}, {1800.0f, 60.0f}, 28);
     screen.addComponent<accountStatusLabel>().label = &status;
 
@@ -152,6 +151,8 @@ void buildMainMenuScene(engine::Scene& scene) {
         if (storePanel) storePanel->setActive(on);
     });
     buildAccount(scene, screen, data);
+    // Account strip (with the menu's sign-out), leaderboards, friends, stats and skin shop.
+    buildOnlineMenu(scene, data.skinCount);
 }
 
 }  // namespace game
