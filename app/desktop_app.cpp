@@ -87,6 +87,8 @@ bool DesktopApp::pressOnVideo(const SDL_Event& event) {
 }
 
 void DesktopApp::pollEvents() {
+    // Positions in this frame's events are measured against the window as it is now.
+    devices_->setScreen(window_.drawableSize(), window_.pixelsPerPoint());
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) closeRequested_ = true;
@@ -109,7 +111,6 @@ void DesktopApp::pollEvents() {
 
 void DesktopApp::prepareFrame() {
     glm::ivec2 size = window_.drawableSize();
-    devices_->setScreen(size, window_.pixelsPerPoint());
     engine::ui::UiSystem::setScreenSize(glm::vec2(size));
     if (engine::Camera* camera = engine::Camera::main(runtime_))
         camera->setPixelSize(glm::vec2(size));

@@ -51,7 +51,6 @@ glm::mat4 partPose(BodyPart part, const PoseInput& pose) {
         switch (part) {
             case BodyPart::leftArm:
             case BodyPart::rightArm:
-            case BodyPart::weapon:
                 return pitch(-160.0f * t);  // reaching ahead
             case BodyPart::leftLeg:
             case BodyPart::rightLeg:
@@ -67,7 +66,6 @@ glm::mat4 partPose(BodyPart part, const PoseInput& pose) {
         case BodyPart::rightLeg:
             return pitch(legSwing);
         case BodyPart::rightArm:
-        case BodyPart::weapon:
             if (pose.attacking) return pitch(-40.0f - 100.0f * strike(pose));
             if (pose.aiming) return pitch(-85.0f);
             if (pose.reloading) return pitch(-35.0f);

@@ -21,6 +21,8 @@ struct PoseInput {
 
 // Extra rotation of one body part about its joint (its object's origin), in the part's
 // local frame. Limbs hang along -y and swing about x; a negative angle swings forward (+z).
+// The weapon keeps its placement (held ahead, it moves with the body only): the arms reach
+// for it when aiming.
 glm::mat4 partPose(engine::BodyPart part, const PoseInput& pose);
 
 // Movement of the whole body in the character root's local frame: leaning while running,

@@ -44,10 +44,10 @@ Object& addCharacterModel(Object& root, const CharacterLook& look) {
                 left ? look.limbs : look.body);
     }
     if (look.armed) {
-        // Held in the right hand along the arm: it points at the ground while the arm hangs
-        // and ahead once the arm is raised to aim.
-        addPart(root, "weapon", BodyPart::weapon, {0.17f * h, shoulder, 0.0f}, MeshShape::box,
-                {0.05f * h, 0.3f * h, 0.07f * h}, {0.0f, -(armLength + 0.1f * h), 0.03f * h},
+        // Held ahead at chest height on the right, pointing forward; the arms reach for it
+        // when the character aims.
+        addPart(root, "weapon", BodyPart::weapon, {0.17f * h, shoulder - 0.1f * h, 0.0f},
+                MeshShape::box, {0.05f * h, 0.07f * h, 0.3f * h}, {0.0f, 0.0f, 0.2f * h},
                 look.weapon, look.weaponGlow);
     }
     return root;

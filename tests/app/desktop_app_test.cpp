@@ -12,6 +12,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/screenshot_requests.h"
 #include "engine/scene/runtime.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -120,6 +121,32 @@ TEST_F(DesktopAppTest, RunsTheAskedFramesAndSavesRequestedScreenshotsEnlarged) {
     Image shot = readPng((folder / "img7.png").string());
     EXPECT_EQ(shot.width, 1280);
     EXPECT_EQ(shot.height, 960);
+}
+
+// A click is pushed into SDL's event queue as the window system would, and reaches the button
+// under it through the devices, the engine's input and the UI's pointer routing.
+TEST_F(DesktopAppTest, AMouseClickOnAButtonClicksIt) {
+    engine::Object& panel = *runtime.scene().find("panel");
+    auto& button = panel.addComponent<engine::ui::Button>();
+    int clicks = 0;
+    button.onClick.add([&clicks] { ++clicks; });
+    DesktopApp app(runtime, options());
+    auto click = [](Uint32 type) {
+        SDL_Event event{};
+        event.type = type;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.x = 200;  // inside the panel (130..370 x 40..100)
+        event.button.y = 70;
+        SDL_PushEvent(&event);
+    };
+    click(SDL_MOUSEBUTTONDOWN);
+    ASSERT_EQ(app.run(1), 0);
+    EXPECT_EQ(runtime.input().pointerPosition(), engine::Vec2(200, 480 - 70))
+        << "pixels from the bottom left from the very first frame";
+    click(SDL_MOUSEBUTTONUP);
+    ASSERT_EQ(app.run(1), 0);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(runtime.input().pointerOverUi()) << "the press is the UI's, not a world tap";
 }
 
 TEST_F(DesktopAppTest, AnUnwritableExitScreenshotFailsTheRun) {

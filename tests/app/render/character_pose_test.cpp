@@ -18,13 +18,16 @@ glm::vec3 bodyUp(const PoseInput& pose) {
     return glm::vec3(bodyPose(pose) * glm::vec4(0.0f, 1.0f, 0.0f, 0.0f));
 }
 
-TEST(CharacterPose, AimingRaisesBothArmsAndTheWeaponForward) {
+TEST(CharacterPose, AimingRaisesBothArmsForwardAndLeavesTheWeaponPointingAhead) {
     PoseInput aiming;
     aiming.aiming = true;
-    for (BodyPart part : {BodyPart::rightArm, BodyPart::leftArm, BodyPart::weapon}) {
+    for (BodyPart part : {BodyPart::rightArm, BodyPart::leftArm}) {
         EXPECT_GT(limbDirection(part, aiming).z, 0.9f) << engine::kBodyPartNames[int(part)];
     }
     EXPECT_GT(limbDirection(BodyPart::leftArm, aiming).x, 0.1f) << "the left hand reaches in";
+    for (PoseInput pose : {aiming, PoseInput{}}) {
+        EXPECT_EQ(partPose(BodyPart::weapon, pose), glm::mat4(1.0f));
+    }
 }
 
 TEST(CharacterPose, RunningSwingsLegsAndArmsInOpposition) {
