@@ -1,0 +1,98 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/math/math.h"
+#include "engine/routine/routine.h"
+#include "engine/scene/ref.h"
+#include "game/combat/properties.h"
+
+namespace engine {
+class NavAgent;
+class RigidBody;
+class Template;
+}  // namespace engine
+
+namespace game {
+
+// The enemy's combatant record. Scales the designer's base stats to the run's difficulty when
+// the enemy is created, joins the player's list of living enemies when it starts, holds what
+// the enemy may drop, suffers the timed debuffs of the player's hits and is knocked back by
+// knockback bullets.
+class enemyProperties : public properties {
+  public:
+    // Shown on the enemy health bar, with the description under it.
+    std::string enemyTitle;
+    std::string enemyDescription;
+    // The player's hits unfold their elemental effects only against their own element; also
+    // the colour of the health bar texts and the element of this enemy's melee hits.
+    int32_t elementalIndex = 0;
+    // What this enemy can drop when it dies.
+    std::shared_ptr<const engine::Template> powerupSpeed;
+    std::shared_ptr<const engine::Template> powerupROF;
+    std::shared_ptr<const engine::Template> powerupDMG;
+    std::shared_ptr<const engine::Template> powerupArmor;
+    std::shared_ptr<const engine::Template> powerupDOTArmor;
+    std::shared_ptr<const engine::Template> lootDrop;
+    std::shared_ptr<const engine::Template> protocolDrop;
+    std::shared_ptr<const engine::Template> healthPack;
+    // Equipment drops one kill in (101 - dropChance).
+    int32_t dropChance = 0;
+    // Running debuff routines of each kind; the debuff is in force while its count is not 0.
+    int32_t debuffSpeed = 0;
+    int32_t debuffROF = 0;
+    int32_t debuffDMG = 0;
+    int32_t debuffArmor = 0;
+    int32_t debuffDOTArmor = 0;
+    // The undebuffed values, fixed when the enemy is created (after scaling).
+    int32_t savedSpeed = 0;
+    int32_t savedROF = 0;
+    int32_t savedDMG = 0;
+    int32_t savedArmor = 0;
+    int32_t savedDOTArmor = 0;
+    // Kinematic while the navigation agent drives the enemy; dynamic during a knockback.
+    engine::Ref<engine::RigidBody> rb;
+    engine::Ref<engine::NavAgent> agent;
+
+    // Designer values of the enemy's weapon; entry 0 of Weapon.
+    std::array<std::shared_ptr<weapon>, 1> weaponRecords{std::make_shared<weapon>()};
+
+    // The knockback push: an explosion force of this size and radius around the hit.
+    static constexpr float knockbackForce = 2000.0f;
+    static constexpr float knockbackRadius = 5.0f;
+
+    enemyProperties();
+
+    void awake() override;
+    void start() override;
+    void update() override;
+
+    // One debuff routine per true flag, in the order armor, speed, damage, burn resistance,
+    // rate of fire, each lasting dur - statusResistance whole seconds (at least one frame).
+    void statusEffects(bool debuffArmor, bool debuffSpeed, bool debuffDamage, bool debuffDOTArmor,
+                       bool debuffROF, int32_t dur) override;
+    // Starts the knockback routine away from `loc`.
+    void knockedBack(engine::Vec3 loc);
+
+    // A base stat grown with the difficulty d: round((X + d * (X / 10)) ^ 1.25) with the sheet
+    // rounding. Throws std::out_of_range naming the value when the result does not fit int32.
+    static int32_t scaledStat(int32_t base, int32_t difficulty);
+
+    // Re-derives the debuffed values from the saved ones.
+    void deriveStats();
+
+    engine::Routine reduceArmor(int32_t dur);
+    engine::Routine reduceSpeed(int32_t dur);
+    engine::Routine reduceDamage(int32_t dur);
+    engine::Routine reduceDOTArmor(int32_t dur);
+    engine::Routine reduceROF(int32_t dur);
+    engine::Routine knock(engine::Vec3 loc);
+
+  private:
+    engine::Routine debuff(int32_t& counter, int32_t dur);
+};
+
+}  // namespace game
