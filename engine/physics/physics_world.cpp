@@ -2,6 +2,7 @@
 
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/joint.h"
 #include "engine/physics/physics_world_bullet.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/trigger_contacts.h"
@@ -57,6 +58,8 @@ PhysicsWorld::PhysicsWorld(Scene& scene)
 PhysicsWorld::~PhysicsWorld() {
     // Components leave before their scene's modules; anything still here is taken out of
     // Bullet before Bullet goes.
+    for (Joint* joint : joints_)
+        releaseJoint(*joint);
     for (RigidBody* body : bodies_) {
         bullet_->world.removeRigidBody(body->reg_.body.get());
         body->reg_ = {};
@@ -87,6 +90,8 @@ void PhysicsWorld::componentEnabled(Component& component) {
         markDirty(*collider);
     } else if (auto* body = dynamic_cast<RigidBody*>(&component)) {
         markDirty(*body);
+    } else if (auto* joint = dynamic_cast<Joint*>(&component)) {
+        joints_.push_back(joint);
     }
 }
 
@@ -103,6 +108,9 @@ void PhysicsWorld::componentDisabled(Component& component) {
             body->reg_.dirty = false;
             eraseValue(dirtyBodies_, body);
         }
+    } else if (auto* joint = dynamic_cast<Joint*>(&component)) {
+        releaseJoint(*joint);
+        eraseValue(joints_, joint);
     }
 }
 
@@ -141,6 +149,7 @@ void PhysicsWorld::sync() {
         if (body->reg_.shapeDirty) rebuildBodyShape(*body);
     }
     pushMovedObjects();
+    makeWaitingJoints();
 }
 
 void PhysicsWorld::registerCollider(Collider& collider) {
@@ -243,6 +252,7 @@ void PhysicsWorld::registerBody(RigidBody& body) {
 void PhysicsWorld::unregisterBody(RigidBody& body) {
     RigidBody::Registration& reg = body.reg_;
     if (reg.listIndex < 0) return;
+    releaseJoints(body);
     bullet_->world.removeRigidBody(reg.body.get());
     body.velocity_ = bullet::toVec3(reg.body->getLinearVelocity());
     body.angularVelocity_ = bullet::toVec3(reg.body->getAngularVelocity());
@@ -270,6 +280,8 @@ void PhysicsWorld::unregisterBody(RigidBody& body) {
 void PhysicsWorld::rebuildBodyShape(RigidBody& body) {
     RigidBody::Registration& reg = body.reg_;
     reg.shapeDirty = false;
+    // Joint frames are in the body's frame, which moves with its centre of mass.
+    releaseJoints(body);
     const Pose pose = objectPose(body.transform());
     const Quat toObject = glm::inverse(pose.rotation);
     reg.ownShape.reset();

@@ -28,6 +28,7 @@
 namespace engine {
 
 class Collider;
+class Joint;
 class RigidBody;
 class TriggerContacts;
 
@@ -87,6 +88,12 @@ class PhysicsWorld : public SceneModule {
     // Puts the body back into Bullet with its current flags, mass and object placement.
     void readdBody(RigidBody& body);
 
+    // Joints (physics_world_joints.cpp): made once both bodies are in Bullet, taken out before
+    // either leaves or changes its frame.
+    void makeWaitingJoints();
+    void releaseJoint(Joint& joint);
+    void releaseJoints(const RigidBody& body);
+
     // Keeping Bullet and the scene in step (physics_world_sync.cpp).
     void pollColliderChanges();
     void pushMovedObjects();
@@ -98,6 +105,7 @@ class PhysicsWorld : public SceneModule {
     std::unique_ptr<TriggerContacts> contacts_;
     std::vector<Collider*> colliders_;
     std::vector<RigidBody*> bodies_;
+    std::vector<Joint*> joints_;  // live joints, with or without their constraint
     std::vector<Collider*> dirtyColliders_;
     std::vector<RigidBody*> dirtyBodies_;
     std::uint64_t nextSerial_ = 1;

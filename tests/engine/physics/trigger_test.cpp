@@ -54,12 +54,20 @@ TEST_F(TriggerCrossing, EnablingATriggerAroundAStandingColliderCountsAsEntry) {
     trigger.setEnabled(true);
     s.steps(3);
     EXPECT_EQ(zoneLog.entries, (Names{"ball", "ball"}));
+    // Also once the ball has gone to sleep in it.
+    s.steps(50);
+    ASSERT_TRUE(ball.isSleeping());
+    trigger.setEnabled(false);
+    s.steps(1);
+    trigger.setEnabled(true);
+    s.steps(1);
+    EXPECT_EQ(zoneLog.entries, (Names{"ball", "ball", "ball"}));
     // Deactivating and reactivating the ball's object counts the same way.
     ball.object().setActive(false);
     s.steps(2);
     ball.object().setActive(true);
     s.steps(2);
-    EXPECT_EQ(zoneLog.entries, (Names{"ball", "ball", "ball"}));
+    EXPECT_EQ(zoneLog.entries, (Names{"ball", "ball", "ball", "ball"}));
 }
 
 TEST(Trigger, OverlappingBoundsWithoutContactIsNoEntry) {
