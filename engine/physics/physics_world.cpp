@@ -138,11 +138,22 @@ void PhysicsWorld::sync() {
         }
         std::vector<Collider*> colliders;
         colliders.swap(dirtyColliders_);
-        for (Collider* collider : colliders) {
-            collider->reg_.dirty = false;
-            if (!collider->isActiveAndEnabled()) continue;
-            unregisterCollider(*collider, false);
-            registerCollider(*collider);
+        for (std::size_t i = 0; i < colliders.size(); ++i) {
+            Collider& collider = *colliders[i];
+            collider.reg_.dirty = false;
+            if (!collider.isActiveAndEnabled()) continue;
+            unregisterCollider(collider, false);
+            try {
+                registerCollider(collider);
+            } catch (...) {
+                // Bad designer values: the collider and those after it wait for the next sync,
+                // which reports the error again until the values are fixed.
+                for (std::size_t j = i; j < colliders.size(); ++j) {
+                    colliders[j]->reg_.dirty = false;
+                    markDirty(*colliders[j]);
+                }
+                throw;
+            }
         }
     }
     for (RigidBody* body : bodies_) {
