@@ -1,9 +1,11 @@
 #include "app/render/scene_collector.h"
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <optional>
 
 #include "app/render/animator_pose.h"
 #include "app/render/character_pose.h"
+#include "app/render/frustum.h"
 #include "engine/animation/animator.h"
 #include "engine/camera/camera.h"
 #include "engine/particles/particle_emitter.h"
@@ -17,6 +19,9 @@
 
 namespace app {
 namespace {
+
+// Metres beyond the view within which shapes are still drawn, for their ground shadows.
+constexpr float kShadowMargin = 3.0f;
 
 // The placement of a body part with its character's pose: the whole body moves in the
 // character root's frame, the part swings about its own joint.
@@ -51,7 +56,7 @@ glm::mat4 meshModelMatrix(const engine::MeshRenderer& mesh, const glm::mat4& wor
     return glm::scale(glm::translate(world, mesh.offset), scale);
 }
 
-void SceneCollector::collectMeshes(engine::Scene& scene, RenderList& out) {
+void SceneCollector::collectMeshes(engine::Scene& scene, RenderList& out, const Frustum* frustum) {
     auto& registry = scene.module<engine::RenderRegistry>();
     for (const engine::MeshRenderer* mesh : registry.meshRenderers()) {
         glm::mat4 world;
@@ -66,6 +71,12 @@ void SceneCollector::collectMeshes(engine::Scene& scene, RenderList& out) {
         }
         MeshInstance instance;
         instance.model = meshModelMatrix(*mesh, world);
+        // A shape just out of view may still throw its shadow into it: a margin keeps it.
+        if (frustum &&
+            !frustum->mayContain(glm::vec3(instance.model[3]),
+                                 boundingRadius(instance.model, glm::vec3(0.5f)) + kShadowMargin)) {
+            continue;
+        }
         instance.colour = mesh->colour;
         instance.emissive = glm::vec4(mesh->emissive, 0.0f);
         out.of(mesh->shape).push_back(instance);
@@ -87,8 +98,20 @@ void SceneCollector::collectParticles(engine::Scene& scene, RenderList& out) {
 
 void SceneCollector::collect(engine::Runtime& runtime, RenderList& out, RenderSettings& settings) {
     out.clear();
+    const engine::Camera* camera = engine::Camera::main(runtime);
+    out.hasCamera = camera != nullptr;
+    if (camera) {
+        out.camera.view = camera->viewMatrix();
+        out.camera.projection = camera->projectionMatrix();
+        out.camera.position = camera->transform().position();
+        out.camera.forward = camera->transform().forward();
+        out.clearColour = glm::vec3(camera->backgroundColor);
+        settings.shadows = camera->renderShadows;
+    }
+    std::optional<Frustum> frustum;
+    if (camera) frustum.emplace(out.camera.projection * out.camera.view);
     for (engine::Scene* scene : {&runtime.scene(), &runtime.keptScene()}) {
-        collectMeshes(*scene, out);
+        collectMeshes(*scene, out, frustum ? &*frustum : nullptr);
         collectParticles(*scene, out);
     }
 
@@ -108,17 +131,6 @@ void SceneCollector::collect(engine::Runtime& runtime, RenderList& out, RenderSe
         settings.bloomIntensity = volume->bloomIntensity;
     }
     settings.qualityLevel = runtime.qualityLevel();
-
-    const engine::Camera* camera = engine::Camera::main(runtime);
-    out.hasCamera = camera != nullptr;
-    if (camera) {
-        out.camera.view = camera->viewMatrix();
-        out.camera.projection = camera->projectionMatrix();
-        out.camera.position = camera->transform().position();
-        out.camera.forward = camera->transform().forward();
-        out.clearColour = glm::vec3(camera->backgroundColor);
-        settings.shadows = camera->renderShadows;
-    }
 }
 
 }  // namespace app

@@ -10,6 +10,8 @@ class MeshRenderer;
 
 namespace app {
 
+class Frustum;
+
 // Turns what the runtime's scenes hold (the current one and the kept one) into a frame's
 // render list: the main camera's view (and its background and shadow switch), every live mesh
 // renderer (character parts posed by their animators), the particles of every live emitter,
@@ -19,7 +21,8 @@ class SceneCollector {
     void collect(engine::Runtime& runtime, RenderList& out, RenderSettings& settings);
 
   private:
-    void collectMeshes(engine::Scene& scene, RenderList& out);
+    // Leaves out shapes outside `frustum` (none: keeps all).
+    void collectMeshes(engine::Scene& scene, RenderList& out, const Frustum* frustum);
     void collectParticles(engine::Scene& scene, RenderList& out);
 };
 

@@ -4,6 +4,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/camera/camera.h"
 #include "engine/render/character_model.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
@@ -75,6 +76,31 @@ TEST_F(SceneCollectorTest, TakesTheLightAndTheBloomSwitchFromTheScene) {
     volume.bloom = false;
     collect();
     EXPECT_FALSE(settings.bloom);
+}
+
+TEST_F(SceneCollectorTest, TheMainCameraGivesTheViewAndLeavesOutWhatItCannotSee) {
+    collect();
+    EXPECT_FALSE(list.hasCamera);
+    engine::Object& eye = runtime.scene().createObject("eye");
+    eye.setTag(std::string(engine::kMainCameraTag));
+    auto& camera = eye.addComponent<engine::Camera>();  // at the origin, looking along +z
+    camera.backgroundColor = {0.2f, 0.3f, 0.4f, 1.0f};
+    camera.renderShadows = false;
+    for (float z : {10.0f, -10.0f, -2.5f}) {
+        engine::Object& crate = runtime.scene().createObject("crate");
+        crate.transform().setPosition({0, 0, z});
+        crate.addComponent<engine::MeshRenderer>();
+    }
+    collect();
+    EXPECT_TRUE(list.hasCamera);
+    EXPECT_EQ(list.clearColour, glm::vec3(0.2f, 0.3f, 0.4f));
+    EXPECT_FALSE(settings.shadows);
+    EXPECT_EQ(list.camera.view, camera.viewMatrix());
+    // The crate ahead shows; the one just behind the camera may throw its shadow into view;
+    // the one far behind cannot show at all.
+    ASSERT_EQ(list.of(MeshShape::box).size(), 2u);
+    EXPECT_EQ(glm::vec3(list.of(MeshShape::box)[0].model[3]).z, 10.0f);
+    EXPECT_EQ(glm::vec3(list.of(MeshShape::box)[1].model[3]).z, -2.5f);
 }
 
 TEST_F(SceneCollectorTest, ACharacterModelStandsOnItsRootAndFitsItsHeight) {
