@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/navigation/nav_agent.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/scene/runtime.h"
+#include "game/content/enemy_templates.h"
 #include "game/run/exit_beacon.h"
 #include "game/run/map_spec.h"
+#include "tests/game/enemies/attack_fixture.h"
 #include "tests/game/run/level_fixture.h"
 
 namespace game {
@@ -82,6 +86,59 @@ TEST_F(LevelWorldTest, AShippedLevelPlaysThroughFromStartToTheExit) {
     EXPECT_EQ(level.currentWave, static_cast<int32_t>(blockCount) - 1);
     EXPECT_EQ(kills, toSpawn) << "every enemy of every wave came";
     EXPECT_EQ(level.totalEnemies, 0);
+}
+
+// The shipped enemies, with recording stand-ins for the blow and the bomb they copy.
+class ShippedEnemiesLevelTest : public testing::LevelFixture {
+  protected:
+    ShippedEnemiesLevelTest()
+        : enemies(enemyTemplates::defaultFile(),
+                  {std::make_shared<const engine::Template>(
+                       "blow",
+                       [](engine::Object& root) {
+                           root.addComponent<engine::SphereCollider>().isTrigger = true;
+                           root.addComponent<testing::recordedImpact>();
+                       }),
+                   std::make_shared<const engine::Template>(
+                       "bomb",
+                       [](engine::Object& root) {
+                           root.addComponent<engine::SphereCollider>().isTrigger = true;
+                           root.addComponent<engine::RigidBody>();
+                           root.addComponent<testing::recordedThrowable>();
+                       })}),
+          world(mapBlockDesigns::defaultFile(), mapSpecData::defaultFile(), enemies.lookup()) {
+        spec = world.map().spec;
+    }
+
+    enemyTemplates enemies;
+    levelWorld world;
+};
+
+TEST_F(ShippedEnemiesLevelTest, AWaveOfShippedEnemiesSpawnsOnTheMeshAndClosesIn) {
+    spawnManager& level = enterLevel(6);
+    step(64);
+    level.player->transform().setPosition(block(0).trigger->transform().position());
+    step(64 * 2);
+    ASSERT_EQ(level.currentWave, 1);
+    const auto& alive = level.tar->allEnemies;
+    ASSERT_FALSE(alive.empty()) << "the wave's enemies register as living when they start";
+    EXPECT_LE(alive.size(), static_cast<size_t>(level.maxOnScene));
+    const engine::Vec3 player = level.player->transform().position();
+    std::vector<engine::Vec3> before;
+    float nearestBefore = 1e9f;
+    for (const auto& enemy : alive) {
+        EXPECT_TRUE(enemy->getComponent<engine::NavAgent>()->isOnNavMesh()) << enemy->name();
+        before.push_back(enemy->transform().position());
+        nearestBefore = std::min(nearestBefore, glm::distance(before.back(), player));
+    }
+    step(64 * 3);
+    float nearestAfter = 1e9f;
+    for (size_t i = 0; i < before.size(); ++i) {
+        const engine::Vec3 now = alive[i]->transform().position();
+        EXPECT_GT(glm::distance(now, before[i]), 0.5f) << alive[i]->name() << " walks the mesh";
+        nearestAfter = std::min(nearestAfter, glm::distance(now, player));
+    }
+    EXPECT_LT(nearestAfter, nearestBefore) << "the wave closes in on the player";
 }
 
 }  // namespace
