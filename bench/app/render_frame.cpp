@@ -12,13 +12,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <glm/gtc/quaternion.hpp>
 #include <vector>
 
 #include "app/platform/window.h"
-#include "app/render/camera_view.h"
 #include "app/render/frame_renderer.h"
 #include "app/render/scene_collector.h"
+#include "engine/camera/camera.h"
 #include "engine/render/character_model.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
@@ -43,6 +42,15 @@ void buildArena(engine::Scene& scene) {
         wall.addComponent<engine::MeshRenderer>(engine::MeshShape::box, engine::Vec3(4.5f, 3, 1),
                                                 engine::Vec4(0.3f, 0.32f, 0.38f, 1.0f));
     }
+    engine::Object& eye = scene.createObject("camera");
+    eye.setTag(std::string(engine::kMainCameraTag));
+    const engine::Vec3 from{0.0f, 14.0f, -26.0f};
+    eye.transform().setPosition(from);
+    eye.transform().setRotation(engine::lookRotation(engine::Vec3(0, 0, 2) - from));
+    auto& camera = eye.addComponent<engine::Camera>();
+    camera.setPixelSize(engine::Vec2(kSize));
+    camera.farClipPlane = 200.0f;
+
     engine::Object& sun = scene.createObject("sun");
     sun.transform().setRotation(engine::euler(50.0f, -30.0f, 0.0f));
     sun.addComponent<engine::Light>();
@@ -111,10 +119,6 @@ int main(int argc, char** argv) {
     app::UiDrawList ui;
     ui.addRect({{20, 20}, {320, 60}}, {0.0f, 0.0f, 0.0f, 0.5f});
 
-    glm::vec3 eye{0.0f, 14.0f, -26.0f};
-    glm::quat look = glm::quatLookAtLH(glm::normalize(glm::vec3(0, 0, 2) - eye), {0, 1, 0});
-    app::CameraView camera = app::makeCameraView(eye, look, 60.0f, 1280.0f / 720.0f, 0.3f, 200.0f);
-
     std::printf("render_frame: %d characters (%d meshes each), %d bullets, %dx%d, %d frames\n",
                 kCharacters, 7, kCharacters * kBulletsPerCharacter, kSize.x, kSize.y, kFrames);
     for (const Config& config : {Config{"shadows on, bloom off, quality 1", true, false, 1},
@@ -127,7 +131,6 @@ int main(int argc, char** argv) {
             for (int i = 0; i < frames; ++i) {
                 runtime.step(1.0 / 60.0);
                 collector.collect(runtime, list, settings);
-                list.camera = camera;
                 addBullets(runtime.scene(), list.particles);
                 settings.shadows = config.shadows;
                 settings.bloom = config.bloom;
