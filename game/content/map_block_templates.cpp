@@ -43,10 +43,15 @@ void addNavigationSurface(engine::Object& root, const engine::NavBuildSettings& 
     surface.settings = settings;
 }
 
-// The exit: a sphere the player touches and, on a child turned to face up, its looping
-// fountain, which plays once the exit is open.
+// The exit: a pad on the floor that marks it, a sphere the player touches and, on a child
+// turned to face up, its looping fountain, which plays once the exit is open.
 void addExit(engine::Object& root, engine::Vec3 at, const mapBlockDesigns::exitLook& look) {
     engine::Object& exit = place(root, "Exit", at);
+    const float width = 2.0f * look.radius;
+    auto& pad = exit.addComponent<engine::MeshRenderer>(
+        engine::MeshShape::cylinder, engine::Vec3{width, 0.05f, width}, look.colour * 0.5f);
+    pad.offset = {0.0f, 0.025f, 0.0f};
+    pad.emissive = engine::Vec3(look.colour) * 0.3f;
     auto& volume = exit.addComponent<engine::SphereCollider>();
     volume.radius = look.radius;
     volume.center = {0.0f, look.height, 0.0f};
