@@ -71,6 +71,10 @@ int main(int argc, char** argv) {
                    "Threads hashing passwords and asking the identity service")
         ->envname(env("WORKER_THREADS"))
         ->capture_default_str();
+    app.add_option("--write-threads", settings.write_threads,
+                   "Threads that wait for write transactions to commit")
+        ->envname(env("WRITE_THREADS"))
+        ->capture_default_str();
     app.add_option("--max-body-bytes", settings.max_body_bytes, "Largest request body accepted")
         ->envname(env("MAX_BODY_BYTES"))
         ->capture_default_str();

@@ -26,6 +26,7 @@ struct Server::Parts {
     std::unique_ptr<Api> api;
     std::unique_ptr<Metrics> metrics;
     std::unique_ptr<WorkerPool> workers;
+    std::unique_ptr<WorkerPool> writers;
     std::unique_ptr<HttpServer> http;
 
     std::thread maintenance;
@@ -72,6 +73,7 @@ std::uint16_t Server::start() {
         return metrics->render(db->statistics());
     };
     parts->workers = std::make_unique<WorkerPool>(settings_.worker_threads, settings_.worker_queue);
+    parts->writers = std::make_unique<WorkerPool>(settings_.write_threads, settings_.write_queue);
 
     HttpServerOptions http;
     http.host = listen.host;
@@ -81,8 +83,8 @@ std::uint16_t Server::start() {
     http.idle_timeout = settings_.idle_timeout;
     http.request_timeout = settings_.request_timeout;
     http.shutdown_grace = settings_.shutdown_grace;
-    parts->http =
-        std::make_unique<HttpServer>(http, *parts->api, *parts->workers, *parts->metrics, logger_);
+    parts->http = std::make_unique<HttpServer>(
+        http, *parts->api, WorkerPools{*parts->workers, *parts->writers}, *parts->metrics, logger_);
     const std::uint16_t port = parts->http->start();
 
     Parts* raw = parts.get();
@@ -112,6 +114,7 @@ void Server::stop() {
     if (!parts_) return;
     parts_->http->stop();
     parts_->workers->stop();
+    parts_->writers->stop();
     {
         std::lock_guard lock(parts_->maintenance_mutex);
         parts_->maintenance_stop = true;

@@ -15,15 +15,17 @@ void add_account_routes(Router& router, Services& services) {
                                               text_field(body, "username"));
             return json_response(nlohmann::json{{"player_id", context.player_id}}.dump());
         },
-        true));
+        Runs::on_slow_workers));
 
     router.add(session_route(
-        "PUT", "/v1/account/display-name", [&services](const RequestContext& context) {
+        "PUT", "/v1/account/display-name",
+        [&services](const RequestContext& context) {
             auto body = parse_json_object(context.request.body);
             std::string name = services.accounts.set_display_name(context.player_id,
                                                                   text_field(body, "display_name"));
             return json_response(nlohmann::json{{"display_name", name}}.dump());
-        }));
+        },
+        Runs::on_write_threads));
 
     router.add(session_route("GET", "/v1/account", [&services](const RequestContext& context) {
         AccountInfo info = services.accounts.info(context.player_id);

@@ -14,10 +14,9 @@ HttpResponse signed_in(const SignInResult& result) {
                              .dump());
 }
 
-Route sign_in_route(std::string pattern, RouteHandler handler, bool blocks) {
-    Route route = open_route("POST", std::move(pattern), std::move(handler));
+Route sign_in_route(std::string pattern, RouteHandler handler, Runs runs) {
+    Route route = open_route("POST", std::move(pattern), std::move(handler), runs);
     route.is_sign_in = true;
-    route.runs_on_workers = blocks;
     return route;
 }
 
@@ -30,7 +29,7 @@ void add_auth_routes(Router& router, Services& services) {
             auto body = parse_json_object(context.request.body);
             return signed_in(services.accounts.sign_in_with_device(text_field(body, "device_id")));
         },
-        false));
+        Runs::on_write_threads));
 
     router.add(sign_in_route(
         "/v1/auth/email",
@@ -39,7 +38,7 @@ void add_auth_routes(Router& router, Services& services) {
             return signed_in(services.accounts.sign_in_with_email(text_field(body, "email"),
                                                                   text_field(body, "password")));
         },
-        true));
+        Runs::on_slow_workers));
 
     router.add(sign_in_route(
         "/v1/auth/register",
@@ -49,7 +48,7 @@ void add_auth_routes(Router& router, Services& services) {
                                                                 text_field(body, "password"),
                                                                 text_field(body, "username")));
         },
-        true));
+        Runs::on_slow_workers));
 
     router.add(sign_in_route(
         "/v1/auth/facebook",
@@ -66,7 +65,7 @@ void add_auth_routes(Router& router, Services& services) {
             return signed_in(
                 services.accounts.sign_in_with_facebook(services.facebook.user_for(token)));
         },
-        true));
+        Runs::on_slow_workers));
 }
 
 }  // namespace server

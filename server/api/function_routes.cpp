@@ -7,8 +7,9 @@
 namespace server {
 
 void add_function_routes(Router& router, Services& services) {
-    router.add(
-        session_route("POST", "/v1/functions/{name}", [&services](const RequestContext& context) {
+    router.add(session_route(
+        "POST", "/v1/functions/{name}",
+        [&services](const RequestContext& context) {
             auto body = parse_json_object(context.request.body);
             nlohmann::json params = nlohmann::json::object();
             if (auto found = body.find("params"); found != body.end()) params = *found;
@@ -21,7 +22,8 @@ void add_function_routes(Router& router, Services& services) {
                 services.functions.run(context.player_id, context.path_values.at(0), params,
                                        log_event, context.request.idempotency_key);
             return json_response(std::move(answer.body), answer.status);
-        }));
+        },
+        Runs::on_write_threads));
 }
 
 }  // namespace server

@@ -22,30 +22,44 @@ namespace net = boost::asio;
 namespace beast = boost::beast;
 namespace http = beast::http;
 using tcp = net::ip::tcp;
+using Clock = std::chrono::steady_clock;
 
 class Connection;
+
+namespace {
 
 // Errors of the HTTP parser itself, as opposed to the socket's.
 bool is_parse_error(const beast::error_code& error) {
     return error.category() == http::make_error_code(http::error::bad_version).category();
 }
 
+std::int64_t ticks(Clock::time_point when) {
+    return when.time_since_epoch().count();
+}
+
+// How often connections are checked against their deadlines.
+constexpr auto sweep_interval = std::chrono::milliseconds(250);
+
+}  // namespace
+
 class HttpServer::Impl {
   public:
-    Impl(HttpServerOptions options, Api& api, WorkerPool& workers, Metrics& metrics,
+    Impl(HttpServerOptions options, Api& api, WorkerPools pools, Metrics& metrics,
          std::shared_ptr<spdlog::logger> logger)
         : options_(std::move(options)),
           api_(api),
-          workers_(workers),
+          pools_(pools),
           metrics_(metrics),
-          logger_(std::move(logger)),
-          io_(options_.io_threads),
-          acceptor_(net::make_strand(io_)),
-          retry_timer_(acceptor_.get_executor()) {
+          logger_(std::move(logger)) {
         if (options_.io_threads < 1) {
             throw std::invalid_argument("I/O threads must be at least 1, got " +
                                         std::to_string(options_.io_threads));
         }
+        for (int i = 0; i < options_.io_threads; ++i) {
+            contexts_.push_back(std::make_unique<net::io_context>(1));
+        }
+        acceptor_.emplace(*contexts_[0]);
+        sweep_timer_.emplace(*contexts_[0]);
     }
 
     std::uint16_t start();
@@ -53,7 +67,9 @@ class HttpServer::Impl {
 
     const HttpServerOptions& options() const { return options_; }
     Api& api() { return api_; }
-    WorkerPool& workers() { return workers_; }
+    WorkerPool& pool_for(Runs runs) {
+        return runs == Runs::on_slow_workers ? pools_.slow_work : pools_.writes;
+    }
     Metrics& metrics() { return metrics_; }
     spdlog::logger& logger() { return *logger_; }
     bool stopping() const { return stopping_.load(std::memory_order_acquire); }
@@ -72,15 +88,12 @@ class HttpServer::Impl {
 
   private:
     void accept();
-    void close_idle_connections();
-    std::size_t open_connections() {
-        std::lock_guard lock(connections_mutex_);
-        return connections_.size();
-    }
+    void sweep();
+    std::vector<std::shared_ptr<Connection>> open_connections();
 
     HttpServerOptions options_;
     Api& api_;
-    WorkerPool& workers_;
+    WorkerPools pools_;
     Metrics& metrics_;
     std::shared_ptr<spdlog::logger> logger_;
     std::atomic<bool> stopping_{false};
@@ -88,24 +101,27 @@ class HttpServer::Impl {
     std::atomic<int> in_flight_{0};
     std::mutex connections_mutex_;
     std::unordered_map<Connection*, std::weak_ptr<Connection>> connections_;
-    // Declared last so that connections still queued in it are destroyed (and delist
-    // themselves) while the members above are alive.
-    net::io_context io_;
-    tcp::acceptor acceptor_;
-    net::steady_timer retry_timer_;
-    // Keeps the I/O threads running while a request waits on the worker pool with no I/O
-    // pending.
-    std::optional<net::executor_work_guard<net::io_context::executor_type>> keep_running_;
+    // One context per I/O thread, so that a connection's handlers always run on the same
+    // thread and the threads share no queue. Declared after the members above so that
+    // connections still queued in them are destroyed (and delist themselves) first.
+    std::vector<std::unique_ptr<net::io_context>> contexts_;
+    std::vector<net::executor_work_guard<net::io_context::executor_type>> keep_running_;
+    std::optional<tcp::acceptor> acceptor_;
+    std::optional<net::steady_timer> sweep_timer_;
+    // Both touched only on the first context's thread, where the acceptor and sweeper run.
+    std::size_t next_context_ = 0;
+    bool accept_pending_ = false;
     std::vector<std::thread> threads_;
 };
 
-// One client connection: reads requests one after another on its own strand and answers each.
+// One client connection: reads requests one after another and answers each, always on the
+// thread of its context.
 class Connection : public std::enable_shared_from_this<Connection> {
   public:
     Connection(tcp::socket socket, HttpServer::Impl& server)
-        : stream_(std::move(socket)), server_(server) {
+        : socket_(std::move(socket)), server_(server) {
         beast::error_code ignored;
-        auto endpoint = stream_.socket().remote_endpoint(ignored);
+        auto endpoint = socket_.remote_endpoint(ignored);
         remote_address_ = ignored ? std::string("unknown") : endpoint.address().to_string();
         server_.metrics().connection_opened();
     }
@@ -117,29 +133,38 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
     void start() {
         server_.enlist(this, weak_from_this());
-        net::dispatch(stream_.get_executor(), [self = shared_from_this()] { self->read(); });
+        net::dispatch(socket_.get_executor(), [self = shared_from_this()] { self->read(); });
     }
 
-    // Closes the connection when it is waiting for a request; one in the middle of a request
-    // closes after answering, since the server is stopping.
-    void close_if_idle() {
-        net::post(stream_.get_executor(), [self = shared_from_this()] {
-            if (!self->busy_) {
-                beast::error_code ignored;
-                self->stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);
-                self->stream_.close();
-            }
-        });
+    // Run by the sweeper on the connection's own thread.
+    void close_if_overdue(bool stopping) {
+        const auto deadline = deadline_.load(std::memory_order_relaxed);
+        const bool overdue = deadline != 0 && deadline <= ticks(Clock::now());
+        if (overdue || (stopping && !busy_)) close();
     }
+
+    // Whether close_if_overdue might close it; read from the sweeper's thread.
+    bool may_need_closing(bool stopping) const {
+        const auto deadline = deadline_.load(std::memory_order_relaxed);
+        return stopping || (deadline != 0 && deadline <= ticks(Clock::now()));
+    }
+
+    net::any_io_executor executor() { return socket_.get_executor(); }
 
   private:
+    void expire_in(std::chrono::milliseconds timeout) {
+        deadline_.store(ticks(Clock::now() + timeout), std::memory_order_relaxed);
+    }
+    // While the server itself works on a request, the client is not held to a deadline.
+    void no_deadline() { deadline_.store(0, std::memory_order_relaxed); }
+
     void read() {
         if (server_.stopping()) return close();
         parser_.emplace();
         parser_->header_limit(static_cast<std::uint32_t>(server_.options().max_header_bytes));
         parser_->body_limit(server_.options().max_body_bytes);
-        stream_.expires_after(server_.options().idle_timeout);
-        http::async_read_header(stream_, buffer_, *parser_,
+        expire_in(server_.options().idle_timeout);
+        http::async_read_header(socket_, buffer_, *parser_,
                                 [self = shared_from_this()](beast::error_code error, std::size_t) {
                                     self->on_header(error);
                                 });
@@ -148,32 +173,35 @@ class Connection : public std::enable_shared_from_this<Connection> {
     void on_header(beast::error_code error) {
         if (error) return on_read_error(error);
         busy_ = true;
-        started_ = std::chrono::steady_clock::now();
+        started_ = Clock::now();
         server_.request_started();
-        stream_.expires_after(server_.options().request_timeout);
+        expire_in(server_.options().request_timeout);
         if (parser_->get()[http::field::expect] == "100-continue") {
             // The client waits for this before it sends the body.
-            auto go_on =
-                std::make_shared<http::response<http::empty_body>>(http::status::continue_, 11);
-            http::async_write(
-                stream_, *go_on,
-                [self = shared_from_this(), go_on](beast::error_code error, std::size_t) {
-                    if (error) {
-                        self->server_.request_finished();
-                        return self->close();
-                    }
-                    self->read_body();
-                });
+            static const std::string go_on = "HTTP/1.1 100 Continue\r\n\r\n";
+            net::async_write(socket_, net::buffer(go_on),
+                             [self = shared_from_this()](beast::error_code error, std::size_t) {
+                                 if (error) {
+                                     self->server_.request_finished();
+                                     return self->close();
+                                 }
+                                 self->read_body();
+                             });
             return;
         }
         read_body();
     }
 
     void read_body() {
-        http::async_read(stream_, buffer_, *parser_,
+        http::async_read(socket_, buffer_, *parser_,
                          [self = shared_from_this()](beast::error_code error, std::size_t) {
                              self->on_body(error);
                          });
+    }
+
+    std::string body_too_large() const {
+        return "The request body is larger than " +
+               std::to_string(server_.options().max_body_bytes) + " bytes";
     }
 
     void on_read_error(beast::error_code error) {
@@ -183,55 +211,32 @@ class Connection : public std::enable_shared_from_this<Connection> {
         if (error == http::error::body_limit) {
             return refuse_unreadable(413, "payload_too_large", body_too_large());
         }
-        if (error == http::error::end_of_stream || error == beast::error::timeout ||
-            error == net::error::operation_aborted || error == net::error::connection_reset ||
-            error == net::error::eof) {
-            return close();
-        }
-        if (is_parse_error(error)) {
+        if (is_parse_error(error) && error != http::error::end_of_stream &&
+            error != http::error::partial_message) {
             return refuse_unreadable(400, "malformed_request",
                                      "The request is not well-formed HTTP/1.1: " + error.message());
         }
         close();
     }
 
-    std::string body_too_large() const {
-        return "The request body is larger than " +
-               std::to_string(server_.options().max_body_bytes) + " bytes";
-    }
-
     // A request we could not read: answer it and close, since the stream cannot be trusted.
     void refuse_unreadable(int status, const std::string& code, const std::string& message) {
         if (!busy_) {
             busy_ = true;
-            started_ = std::chrono::steady_clock::now();
+            started_ = Clock::now();
             server_.request_started();
         }
         HttpRequest request;
         request.method = "?";
-        RouteMatch no_route;
-        send(request, server_.api().refuse(no_route, status, code, message), false);
+        send(request, server_.api().refuse(RouteMatch{}, status, code, message), false);
     }
 
     void on_body(beast::error_code error) {
-        auto& message = parser_->get();
-        HttpRequest request;
-        request.method = std::string(message.method_string());
-        const std::string_view target = message.target();
-        const auto question = target.find('?');
-        request.path = std::string(target.substr(0, question));
-        if (question != std::string_view::npos)
-            request.query = std::string(target.substr(question + 1));
-        request.remote_address = remote_address_;
-        RouteMatch match = server_.api().match(request);
-
         if (error == http::error::body_limit) {
-            return send(request,
-                        server_.api().refuse(match, 413, "payload_too_large", body_too_large()),
-                        false);
+            return refuse_unreadable(413, "payload_too_large", body_too_large());
         }
         if (error) {
-            if (is_parse_error(error)) {
+            if (is_parse_error(error) && error != http::error::partial_message) {
                 return refuse_unreadable(
                     400, "malformed_request",
                     "The request is not well-formed HTTP/1.1: " + error.message());
@@ -240,7 +245,16 @@ class Connection : public std::enable_shared_from_this<Connection> {
             return close();
         }
 
-        const bool keep_alive = message.keep_alive();
+        auto& message = parser_->get();
+        HttpRequest request;
+        request.method = std::string(message.method_string());
+        const std::string_view target = message.target();
+        const auto question = target.find('?');
+        request.path = std::string(target.substr(0, question));
+        if (question != std::string_view::npos) {
+            request.query = std::string(target.substr(question + 1));
+        }
+        request.remote_address = remote_address_;
         if (auto found = message.find(http::field::authorization); found != message.end()) {
             request.authorization = std::string(found->value());
         }
@@ -248,6 +262,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
             request.idempotency_key = std::string(found->value());
         }
         request.body = std::move(message.body());
+        const bool keep_alive = message.keep_alive();
+        RouteMatch match = server_.api().match(request);
 
         if (server_.stopping()) {
             return send(request,
@@ -255,69 +271,87 @@ class Connection : public std::enable_shared_from_this<Connection> {
                                              "The server is shutting down; try again shortly", 1),
                         false);
         }
-        if (match.route && match.route->runs_on_workers) {
-            auto job = [self = shared_from_this(), request, match, keep_alive]() mutable {
-                ApiAnswer answer = self->server_.api().handle(request, match);
-                net::post(
-                    self->stream_.get_executor(),
-                    [self, request = std::move(request), answer = std::move(answer),
-                     keep_alive]() mutable { self->send(request, std::move(answer), keep_alive); });
-            };
-            if (!server_.workers().try_submit(std::move(job))) {
-                send(request,
-                     server_.api().refuse(match, 503, "busy",
-                                          "The server is busy signing players in; try again", 1),
-                     keep_alive);
-            }
-            return;
+        if (match.route && match.route->runs != Runs::on_io_thread) {
+            return hand_to_pool(std::move(request), std::move(match), keep_alive);
         }
-        send(request, server_.api().handle(request, match), keep_alive);
+        ApiAnswer answer = server_.api().handle(request, match);
+        send(request, std::move(answer), keep_alive);
+    }
+
+    void hand_to_pool(HttpRequest request, RouteMatch match, bool keep_alive) {
+        const Runs runs = match.route->runs;
+        auto shared_request = std::make_shared<HttpRequest>(std::move(request));
+        auto shared_match = std::make_shared<RouteMatch>(std::move(match));
+        no_deadline();
+        auto job = [self = shared_from_this(), shared_request, shared_match, keep_alive] {
+            auto answer = std::make_shared<ApiAnswer>(
+                self->server_.api().handle(*shared_request, *shared_match));
+            net::post(self->socket_.get_executor(), [self, shared_request, answer, keep_alive] {
+                self->send(*shared_request, std::move(*answer), keep_alive);
+            });
+        };
+        if (!server_.pool_for(runs).try_submit(std::move(job))) {
+            send(*shared_request,
+                 server_.api().refuse(*shared_match, 503, "busy",
+                                      "The server is too busy for this request; try again", 1),
+                 keep_alive);
+        }
     }
 
     void send(const HttpRequest& request, ApiAnswer answer, bool keep_alive) {
         keep_alive = keep_alive && !server_.stopping();
-        auto response = std::make_shared<http::response<http::string_body>>();
-        response->version(11);
-        response->result(static_cast<unsigned>(answer.response.status));
-        response->set(http::field::server, "prismfall");
-        response->set(http::field::content_type, answer.response.content_type);
-        for (const auto& [name, value] : answer.response.headers)
-            response->set(name, value);
-        response->body() = std::move(answer.response.body);
-        response->keep_alive(keep_alive);
-        response->prepare_payload();
+        const HttpResponse& response = answer.response;
+        out_head_ = "HTTP/1.1 " + std::to_string(response.status) + " ";
+        out_head_ +=
+            http::obsolete_reason(http::int_to_status(static_cast<unsigned>(response.status)));
+        out_head_ += "\r\nServer: prismfall\r\nContent-Type: " + response.content_type +
+                     "\r\nContent-Length: " + std::to_string(response.body.size()) + "\r\n";
+        for (const auto& [name, value] : response.headers)
+            out_head_ += name + ": " + value + "\r\n";
+        if (!keep_alive) out_head_ += "Connection: close\r\n";
+        out_head_ += "\r\n";
+        out_body_ = std::move(answer.response.body);
 
-        const auto spent = std::chrono::steady_clock::now() - started_;
-        server_.metrics().record(answer.route_index, answer.response.status, spent);
-        server_.logger().info("{} {} {} {:.3f}ms player={}", request.method, answer.route_label,
-                              answer.response.status,
-                              std::chrono::duration<double, std::milli>(spent).count(),
-                              answer.player_id.empty() ? "-" : answer.player_id);
+        const auto spent = Clock::now() - started_;
+        server_.metrics().record(answer.route_index, response.status, spent);
+        if (server_.logger().should_log(spdlog::level::info)) {
+            server_.logger().info("{} {} {} {:.3f}ms player={}", request.method, answer.route_label,
+                                  response.status,
+                                  std::chrono::duration<double, std::milli>(spent).count(),
+                                  answer.player_id.empty() ? std::string("-") : answer.player_id);
+        }
 
-        stream_.expires_after(server_.options().request_timeout);
-        http::async_write(stream_, *response,
-                          [self = shared_from_this(), response, keep_alive](beast::error_code error,
-                                                                            std::size_t) {
-                              self->busy_ = false;
-                              self->server_.request_finished();
-                              if (error || !keep_alive) return self->close();
-                              self->read();
-                          });
+        expire_in(server_.options().request_timeout);
+        const std::array<net::const_buffer, 2> buffers = {net::buffer(out_head_),
+                                                          net::buffer(out_body_)};
+        net::async_write(
+            socket_, buffers,
+            [self = shared_from_this(), keep_alive](beast::error_code error, std::size_t) {
+                self->busy_ = false;
+                self->server_.request_finished();
+                if (error || !keep_alive) return self->close();
+                self->read();
+            });
     }
 
     void close() {
+        no_deadline();
         beast::error_code ignored;
-        stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
-        stream_.close();
+        socket_.shutdown(tcp::socket::shutdown_both, ignored);
+        socket_.close(ignored);
     }
 
-    beast::tcp_stream stream_;
+    tcp::socket socket_;
     HttpServer::Impl& server_;
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;
     std::string remote_address_;
+    std::string out_head_;
+    std::string out_body_;
     bool busy_ = false;
-    std::chrono::steady_clock::time_point started_;
+    Clock::time_point started_;
+    // Steady-clock ticks after which the client has taken too long; 0 for none.
+    std::atomic<std::int64_t> deadline_{0};
 };
 
 std::uint16_t HttpServer::Impl::start() {
@@ -325,7 +359,7 @@ std::uint16_t HttpServer::Impl::start() {
     beast::error_code error;
     auto address = net::ip::make_address(options_.host, error);
     if (error) {
-        tcp::resolver resolver(io_);
+        tcp::resolver resolver(*contexts_[0]);
         auto results = resolver.resolve(options_.host, std::to_string(options_.port), error);
         if (error || results.empty()) {
             throw std::runtime_error("cannot resolve listen host \"" + options_.host +
@@ -335,84 +369,97 @@ std::uint16_t HttpServer::Impl::start() {
     } else {
         endpoint = tcp::endpoint(address, options_.port);
     }
-    acceptor_.open(endpoint.protocol());
-    acceptor_.set_option(net::socket_base::reuse_address(true));
-    acceptor_.bind(endpoint, error);
+    acceptor_->open(endpoint.protocol());
+    acceptor_->set_option(net::socket_base::reuse_address(true));
+    acceptor_->bind(endpoint, error);
     if (error) {
         throw std::runtime_error("cannot listen on " + options_.host + ":" +
                                  std::to_string(options_.port) + ": " + error.message());
     }
-    acceptor_.listen(net::socket_base::max_listen_connections);
-    const std::uint16_t port = acceptor_.local_endpoint().port();
+    acceptor_->listen(net::socket_base::max_listen_connections);
+    const std::uint16_t port = acceptor_->local_endpoint().port();
     accept();
-    keep_running_.emplace(io_.get_executor());
-    for (int i = 0; i < options_.io_threads; ++i) {
-        threads_.emplace_back([this] { io_.run(); });
+    sweep();
+    for (auto& context : contexts_) {
+        keep_running_.emplace_back(context->get_executor());
+        threads_.emplace_back([&context] { context->run(); });
     }
     started_ = true;
     return port;
 }
 
 void HttpServer::Impl::accept() {
-    acceptor_.async_accept(
-        net::make_strand(io_), [this](beast::error_code error, tcp::socket socket) {
-            if (stopping()) return;
-            if (error) {
-                // Out of descriptors or memory: wait a little instead of spinning.
-                logger_->warn("accepting a connection failed: {}", error.message());
-                retry_timer_.expires_after(std::chrono::milliseconds(50));
-                retry_timer_.async_wait([this](beast::error_code) {
-                    if (!stopping()) accept();
-                });
-                return;
-            }
-            beast::error_code ignored;
-            socket.set_option(tcp::no_delay(true), ignored);
-            std::make_shared<Connection>(std::move(socket), *this)->start();
-            accept();
-        });
+    net::io_context& target = *contexts_[next_context_++ % contexts_.size()];
+    accept_pending_ = true;
+    acceptor_->async_accept(target, [this](beast::error_code error, tcp::socket socket) {
+        accept_pending_ = false;
+        if (stopping()) return;
+        if (error) {
+            // Out of descriptors or memory: wait for the next sweep instead of spinning.
+            logger_->warn("accepting a connection failed: {}", error.message());
+            return;
+        }
+        beast::error_code ignored;
+        socket.set_option(tcp::no_delay(true), ignored);
+        std::make_shared<Connection>(std::move(socket), *this)->start();
+        accept();
+    });
 }
 
-void HttpServer::Impl::close_idle_connections() {
+std::vector<std::shared_ptr<Connection>> HttpServer::Impl::open_connections() {
     std::vector<std::shared_ptr<Connection>> open;
-    {
-        std::lock_guard lock(connections_mutex_);
-        for (auto& [pointer, handle] : connections_) {
-            if (auto connection = handle.lock()) open.push_back(std::move(connection));
-        }
+    std::lock_guard lock(connections_mutex_);
+    open.reserve(connections_.size());
+    for (auto& [pointer, handle] : connections_) {
+        if (auto connection = handle.lock()) open.push_back(std::move(connection));
     }
-    for (auto& connection : open)
-        connection->close_if_idle();
+    return open;
+}
+
+// Closes connections whose client has taken too long, and, once stopping, idle ones. One
+// timer for all connections costs less than a timer each.
+void HttpServer::Impl::sweep() {
+    const bool stopping_now = stopping();
+    for (auto& connection : open_connections()) {
+        if (!connection->may_need_closing(stopping_now)) continue;
+        net::post(connection->executor(),
+                  [connection, stopping_now] { connection->close_if_overdue(stopping_now); });
+    }
+    if (!accept_pending_ && !stopping_now) accept();
+    sweep_timer_->expires_after(stopping_now ? std::chrono::milliseconds(10) : sweep_interval);
+    sweep_timer_->async_wait([this](beast::error_code error) {
+        if (!error) sweep();
+    });
 }
 
 void HttpServer::Impl::stop() {
     if (!started_.exchange(false)) return;
     stopping_.store(true, std::memory_order_release);
-    net::post(acceptor_.get_executor(), [this] {
+    net::post(acceptor_->get_executor(), [this] {
         beast::error_code ignored;
-        acceptor_.close(ignored);
-        retry_timer_.cancel();
+        acceptor_->close(ignored);
     });
-    const auto deadline = std::chrono::steady_clock::now() + options_.shutdown_grace;
-    while (std::chrono::steady_clock::now() < deadline) {
-        close_idle_connections();
-        if (in_flight_.load() == 0 && open_connections() == 0) break;
+    const auto deadline = Clock::now() + options_.shutdown_grace;
+    while (Clock::now() < deadline) {
+        if (in_flight_.load() == 0 && open_connections().empty()) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     if (in_flight_.load() != 0) {
         logger_->warn("stopping with {} requests still in flight after the grace time",
                       in_flight_.load());
     }
-    keep_running_.reset();
-    io_.stop();
+    net::post(sweep_timer_->get_executor(), [this] { sweep_timer_->cancel(); });
+    keep_running_.clear();
+    for (auto& context : contexts_)
+        context->stop();
     for (auto& thread : threads_)
         thread.join();
     threads_.clear();
 }
 
-HttpServer::HttpServer(HttpServerOptions options, Api& api, WorkerPool& workers, Metrics& metrics,
+HttpServer::HttpServer(HttpServerOptions options, Api& api, WorkerPools pools, Metrics& metrics,
                        std::shared_ptr<spdlog::logger> logger)
-    : impl_(std::make_unique<Impl>(std::move(options), api, workers, metrics, std::move(logger))) {}
+    : impl_(std::make_unique<Impl>(std::move(options), api, pools, metrics, std::move(logger))) {}
 
 HttpServer::~HttpServer() {
     stop();

@@ -15,6 +15,12 @@ class Api;
 class Metrics;
 class WorkerPool;
 
+// The threads that run the handlers of routes that must not hold up an I/O thread.
+struct WorkerPools {
+    WorkerPool& slow_work;  // password hashing, the identity service
+    WorkerPool& writes;     // waiting for write transactions
+};
+
 struct HttpServerOptions {
     std::string host = "127.0.0.1";
     std::uint16_t port = 8080;  // 0 picks a free port
@@ -30,11 +36,11 @@ struct HttpServerOptions {
     std::chrono::milliseconds shutdown_grace{10'000};
 };
 
-// HTTP/1.1 with keep-alive on a small pool of I/O threads. Requests of routes that block run
-// on the worker pool; all others run on the I/O thread that read them.
+// HTTP/1.1 with keep-alive on a small pool of I/O threads, each with connections of its own.
+// Quick reads run on the I/O thread that read them; writes and slow work on the worker pools.
 class HttpServer {
   public:
-    HttpServer(HttpServerOptions options, Api& api, WorkerPool& workers, Metrics& metrics,
+    HttpServer(HttpServerOptions options, Api& api, WorkerPools pools, Metrics& metrics,
                std::shared_ptr<spdlog::logger> logger);
     ~HttpServer();
     HttpServer(const HttpServer&) = delete;

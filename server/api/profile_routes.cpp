@@ -54,13 +54,16 @@ void add_profile_routes(Router& router, Services& services) {
         return json_response(nlohmann::json{{"statistics", values}}.dump());
     }));
 
-    router.add(session_route("PUT", "/v1/stats/{name}", [&services](const RequestContext& context) {
-        const std::string& name = context.path_values.at(0);
-        auto body = parse_json_object(context.request.body);
-        const std::int32_t value = int32_field(body, "value");
-        write_statistic(services.db, context.player_id, name, value);
-        return json_response(nlohmann::json{{"name", name}, {"value", value}}.dump());
-    }));
+    router.add(session_route(
+        "PUT", "/v1/stats/{name}",
+        [&services](const RequestContext& context) {
+            const std::string& name = context.path_values.at(0);
+            auto body = parse_json_object(context.request.body);
+            const std::int32_t value = int32_field(body, "value");
+            write_statistic(services.db, context.player_id, name, value);
+            return json_response(nlohmann::json{{"name", name}, {"value", value}}.dump());
+        },
+        Runs::on_write_threads));
 
     router.add(session_route("GET", "/v1/user-data", [&services](const RequestContext& context) {
         UserData data = read_user_data(services.db, context.player_id);
@@ -71,12 +74,15 @@ void add_profile_routes(Router& router, Services& services) {
             nlohmann::json{{"data", entries}, {"data_version", data.data_version}}.dump());
     }));
 
-    router.add(session_route("PUT", "/v1/user-data", [&services](const RequestContext& context) {
-        auto body = parse_json_object(context.request.body);
-        const std::int64_t version =
-            write_user_data(services.db, context.player_id, user_data_changes(body));
-        return json_response(nlohmann::json{{"data_version", version}}.dump());
-    }));
+    router.add(session_route(
+        "PUT", "/v1/user-data",
+        [&services](const RequestContext& context) {
+            auto body = parse_json_object(context.request.body);
+            const std::int64_t version =
+                write_user_data(services.db, context.player_id, user_data_changes(body));
+            return json_response(nlohmann::json{{"data_version", version}}.dump());
+        },
+        Runs::on_write_threads));
 
     router.add(session_route("GET", "/v1/inventory", [&services](const RequestContext& context) {
         return inventory_answer(

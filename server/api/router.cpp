@@ -15,7 +15,7 @@ std::vector<std::string_view> segments(std::string_view path) {
     return parts;
 }
 
-bool is_placeholder(std::string_view segment) {
+bool is_placeholder(const std::string& segment) {
     return segment.size() >= 2 && segment.front() == '{' && segment.back() == '}';
 }
 
@@ -27,19 +27,18 @@ int hex_value(char c) {
 }
 
 // The values of the placeholders when the path fits the pattern.
-bool fits(std::string_view pattern, std::string_view path, std::vector<std::string>& values) {
-    auto wanted = segments(pattern);
-    auto given = segments(path);
+bool fits(const std::vector<std::string>& wanted, const std::vector<std::string_view>& given,
+          std::vector<std::string>& values) {
     if (wanted.size() != given.size()) return false;
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+        if (!is_placeholder(wanted[i]) && wanted[i] != given[i]) return false;
+    }
     values.clear();
     for (std::size_t i = 0; i < wanted.size(); ++i) {
-        if (is_placeholder(wanted[i])) {
-            std::string value;
-            if (given[i].empty() || !percent_decode(given[i], value)) return false;
-            values.push_back(std::move(value));
-        } else if (wanted[i] != given[i]) {
-            return false;
-        }
+        if (!is_placeholder(wanted[i])) continue;
+        std::string value;
+        if (given[i].empty() || !percent_decode(given[i], value)) return false;
+        values.push_back(std::move(value));
     }
     return true;
 }
@@ -63,30 +62,33 @@ bool percent_decode(std::string_view text, std::string& decoded) {
     return true;
 }
 
-Route session_route(std::string method, std::string pattern, RouteHandler handler, bool blocks) {
-    Route route = open_route(std::move(method), std::move(pattern), std::move(handler));
+Route session_route(std::string method, std::string pattern, RouteHandler handler, Runs runs) {
+    Route route = open_route(std::move(method), std::move(pattern), std::move(handler), runs);
     route.needs_session = true;
-    route.runs_on_workers = blocks;
     return route;
 }
 
-Route open_route(std::string method, std::string pattern, RouteHandler handler) {
+Route open_route(std::string method, std::string pattern, RouteHandler handler, Runs runs) {
     Route route;
     route.method = std::move(method);
     route.pattern = std::move(pattern);
     route.handler = std::move(handler);
+    route.runs = runs;
     return route;
 }
 
 void Router::add(Route route) {
+    for (auto segment : segments(route.pattern))
+        route.segments.emplace_back(segment);
     routes_.push_back(std::move(route));
 }
 
 RouteMatch Router::match(std::string_view method, std::string_view path) const {
     RouteMatch result;
+    const auto given = segments(path);
     std::vector<std::string> values;
     for (const auto& route : routes_) {
-        if (!fits(route.pattern, path, values)) continue;
+        if (!fits(route.segments, given, values)) continue;
         if (route.method == method) {
             result.route = &route;
             result.path_values = std::move(values);

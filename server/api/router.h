@@ -19,13 +19,21 @@ struct RequestContext {
 
 using RouteHandler = std::function<HttpResponse(const RequestContext&)>;
 
+// Where a route's handler runs.
+enum class Runs {
+    on_io_thread,      // quick reads: answered by the thread that read the request
+    on_write_threads,  // waits for a write transaction to commit
+    on_slow_workers,   // hashes a password or asks an outside service
+};
+
 struct Route {
     std::string method;
     std::string pattern;  // e.g. "/v1/stats/{name}"; also the route's label in logs and metrics
     RouteHandler handler;
     bool needs_session = false;
-    bool is_sign_in = false;       // limited per client address
-    bool runs_on_workers = false;  // blocks (hashing, outside calls): keep it off the I/O threads
+    bool is_sign_in = false;  // limited per client address
+    Runs runs = Runs::on_io_thread;
+    std::vector<std::string> segments;  // the pattern split at '/', filled by Router::add
 };
 
 struct RouteMatch {
@@ -34,11 +42,12 @@ struct RouteMatch {
     std::vector<std::string> allowed_methods;  // filled when the path matched another method
 };
 
-// A route that needs a signed-in player; `blocks` sends it to the worker threads.
+// A route that needs a signed-in player.
 Route session_route(std::string method, std::string pattern, RouteHandler handler,
-                    bool blocks = false);
+                    Runs runs = Runs::on_io_thread);
 // A route anyone may call.
-Route open_route(std::string method, std::string pattern, RouteHandler handler);
+Route open_route(std::string method, std::string pattern, RouteHandler handler,
+                 Runs runs = Runs::on_io_thread);
 
 class Router {
   public:

@@ -109,12 +109,15 @@ void add_social_routes(Router& router, Services& services) {
         return json_response(nlohmann::json{{"friends", list}}.dump());
     }));
 
-    router.add(session_route("POST", "/v1/friends", [&services](const RequestContext& context) {
-        auto body = parse_json_object(context.request.body);
-        auto [kind, id] = friend_id(body);
-        Friend added = add_friend(services.db, context.player_id, kind, id);
-        return json_response(nlohmann::json{{"friend", friend_json(added)}}.dump());
-    }));
+    router.add(session_route(
+        "POST", "/v1/friends",
+        [&services](const RequestContext& context) {
+            auto body = parse_json_object(context.request.body);
+            auto [kind, id] = friend_id(body);
+            Friend added = add_friend(services.db, context.player_id, kind, id);
+            return json_response(nlohmann::json{{"friend", friend_json(added)}}.dump());
+        },
+        Runs::on_write_threads));
 }
 
 }  // namespace server

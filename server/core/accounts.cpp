@@ -47,6 +47,15 @@ Accounts::Accounts(Database& db, Sessions& sessions, const PasswordHasher& hashe
 
 SignInResult Accounts::sign_in_with_link(const std::string& find_sql, const std::string& link_sql,
                                          const std::string& key) {
+    // Most sign-ins are of players that exist: find them on a reader, so that the write
+    // transaction only opens the session.
+    auto known = with_read(db_, [&](Transaction& tx) { return tx.query(find_sql, {key}); });
+    if (!known.empty()) {
+        const std::string player_id = known[0].text(0);
+        return with_write(db_, [&](Transaction& tx) {
+            return SignInResult{sessions_.open(tx, player_id), player_id, false};
+        });
+    }
     for (int attempt = 0;; ++attempt) {
         try {
             return with_write(db_, [&](Transaction& tx) {

@@ -27,29 +27,41 @@ std::string grant_item(Transaction& tx, const std::string& player_id, const Item
     return instance_id;
 }
 
-void require_owned_item(Transaction& tx, const std::string& player_id,
-                        const std::string& instance_id, const std::string& field) {
-    auto rows = tx.query("SELECT 1 FROM items WHERE instance_id = $1 AND player_id = $2",
-                         {instance_id, player_id});
-    if (rows.empty()) {
+namespace {
+
+void require_changed(std::int64_t changed, const std::string& instance_id,
+                     const std::string& field) {
+    if (changed == 0) {
         throw ServiceError(404, "item_not_found",
                            "No item \"" + instance_id + "\" in your inventory",
                            {{field, {"names no item of yours"}}});
     }
 }
 
-void set_item_level(Transaction& tx, const std::string& instance_id, std::int32_t level) {
-    tx.execute("UPDATE items SET item_level = $2 WHERE instance_id = $1",
-               {instance_id, std::int64_t{level}});
+}  // namespace
+
+void set_item_level(Transaction& tx, const std::string& player_id, const std::string& instance_id,
+                    std::int32_t level, const std::string& field) {
+    require_changed(
+        tx.execute("UPDATE items SET item_level = $3 WHERE instance_id = $1 AND player_id = $2",
+                   {instance_id, player_id, std::int64_t{level}}),
+        instance_id, field);
 }
 
-void set_item_equipped(Transaction& tx, const std::string& instance_id, std::int32_t equipped) {
-    tx.execute("UPDATE items SET is_equipped = $2 WHERE instance_id = $1",
-               {instance_id, std::int64_t{equipped}});
+void set_item_equipped(Transaction& tx, const std::string& player_id,
+                       const std::string& instance_id, std::int32_t equipped,
+                       const std::string& field) {
+    require_changed(
+        tx.execute("UPDATE items SET is_equipped = $3 WHERE instance_id = $1 AND player_id = $2",
+                   {instance_id, player_id, std::int64_t{equipped}}),
+        instance_id, field);
 }
 
-void remove_item(Transaction& tx, const std::string& instance_id) {
-    tx.execute("DELETE FROM items WHERE instance_id = $1", {instance_id});
+void remove_item(Transaction& tx, const std::string& player_id, const std::string& instance_id,
+                 const std::string& field) {
+    require_changed(tx.execute("DELETE FROM items WHERE instance_id = $1 AND player_id = $2",
+                               {instance_id, player_id}),
+                    instance_id, field);
 }
 
 }  // namespace server

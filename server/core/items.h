@@ -23,12 +23,14 @@ std::vector<ItemInstance> items_of(Transaction& tx, const std::string& player_id
 // A new instance for the player; answers its id.
 std::string grant_item(Transaction& tx, const std::string& player_id, const ItemInstance& item);
 
-// 404 item_not_found unless the player owns the instance; `field` names the request key.
-void require_owned_item(Transaction& tx, const std::string& player_id,
-                        const std::string& instance_id, const std::string& field);
-
-void set_item_level(Transaction& tx, const std::string& instance_id, std::int32_t level);
-void set_item_equipped(Transaction& tx, const std::string& instance_id, std::int32_t equipped);
-void remove_item(Transaction& tx, const std::string& instance_id);
+// Each changes the player's own instance; an instance the player does not own (or that does
+// not exist) throws 404 item_not_found naming `field`, the request key that named it.
+void set_item_level(Transaction& tx, const std::string& player_id, const std::string& instance_id,
+                    std::int32_t level, const std::string& field);
+void set_item_equipped(Transaction& tx, const std::string& player_id,
+                       const std::string& instance_id, std::int32_t equipped,
+                       const std::string& field);
+void remove_item(Transaction& tx, const std::string& player_id, const std::string& instance_id,
+                 const std::string& field);
 
 }  // namespace server

@@ -64,30 +64,25 @@ json grant(const FunctionContext& call) {
 }
 
 json sell(const FunctionContext& call) {
-    const std::string& item = call.params.text("itemID");
-    require_owned_item(call.tx, call.player_id, item, "itemID");
-    remove_item(call.tx, item);
+    remove_item(call.tx, call.player_id, call.params.text("itemID"), "itemID");
     credit(call.tx, call.player_id, scrap, call.params.number("itemPrice"));
     return nothing();
 }
 
 json upgrade(const FunctionContext& call) {
-    const std::string& item = call.params.text("itemID");
-    require_owned_item(call.tx, call.player_id, item, "itemID");
+    set_item_level(call.tx, call.player_id, call.params.text("itemID"),
+                   call.params.number("itemLevel"), "itemID");
     debit(call.tx, call.player_id, scrap, call.params.number("itemPrice"));
-    set_item_level(call.tx, item, call.params.number("itemLevel"));
     return nothing();
 }
 
 json equip(const FunctionContext& call) {
     const std::string& item = call.params.text("itemID");
     const std::string& unequip = call.params.text("unequipID");
-    require_owned_item(call.tx, call.player_id, item, "itemID");
     if (!unequip.empty() && unequip != item) {
-        require_owned_item(call.tx, call.player_id, unequip, "unequipID");
-        set_item_equipped(call.tx, unequip, 0);
+        set_item_equipped(call.tx, call.player_id, unequip, 0, "unequipID");
     }
-    set_item_equipped(call.tx, item, call.params.number("itemSlot"));
+    set_item_equipped(call.tx, call.player_id, item, call.params.number("itemSlot"), "itemID");
     return nothing();
 }
 

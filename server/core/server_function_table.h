@@ -19,7 +19,8 @@ struct FunctionContext {
     const FunctionParams& params;
 };
 
-// A body throws a ServiceError to refuse; the runner then undoes whatever it wrote.
+// A body throws a ServiceError to refuse; its transaction is then abandoned, undoing whatever
+// it wrote.
 using FunctionBody = nlohmann::json (*)(const FunctionContext&);
 
 struct ServerFunction {

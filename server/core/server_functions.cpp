@@ -56,60 +56,77 @@ FunctionAnswer ServerFunctions::run(const std::string& player_id, const std::str
     const FunctionParams checked(params, function->keys, currencies_);
     if (idempotency_key) check_idempotency_key(*idempotency_key);
     const std::string print = idempotency_key ? fingerprint(name, params) : std::string();
-    const std::int64_t retention_ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(idempotency_retention_).count();
+    const Call call{player_id, name, params, log_event, idempotency_key, print};
 
+    // A refusal undoes the whole transaction; it is then recorded in a transaction of its own.
+    std::optional<ServiceError> refusal;
+    try {
+        return with_write(db_, [&](Transaction& tx) {
+            if (auto earlier = lock_and_replay(tx, call)) return *earlier;
+            FunctionAnswer answer;
+            try {
+                nlohmann::json result = function->body(FunctionContext{tx, player_id, checked});
+                answer.body = nlohmann::json{{"result", result}}.dump();
+            } catch (const ServiceError& error) {
+                refusal = error;
+                throw;
+            }
+            record(tx, call, answer, "ok");
+            return answer;
+        });
+    } catch (const ServiceError&) {
+        if (!refusal) throw;
+    }
     return with_write(db_, [&](Transaction& tx) {
-        if (tx.query("SELECT id FROM players WHERE id = $1 FOR UPDATE", {player_id}).empty()) {
-            throw ServiceError(404, "player_not_found", "This account no longer exists");
-        }
-        const std::int64_t now = unix_millis();
-        if (idempotency_key) {
-            auto earlier = tx.query(
-                "SELECT fingerprint, status, body, created_at FROM idempotency_keys "
-                "WHERE player_id = $1 AND idem_key = $2",
-                {player_id, *idempotency_key});
-            if (!earlier.empty() && earlier[0].integer(3) > now - retention_ms) {
-                if (earlier[0].text(0) != print) {
-                    throw ServiceError(409, "idempotency_key_reused",
-                                       "This Idempotency-Key was used for another request",
-                                       {{"Idempotency-Key", {"was used for another request"}}});
-                }
-                return FunctionAnswer{static_cast<int>(earlier[0].integer(1)), earlier[0].text(2)};
-            }
-            if (!earlier.empty()) {
-                tx.execute("DELETE FROM idempotency_keys WHERE player_id = $1 AND idem_key = $2",
-                           {player_id, *idempotency_key});
-            }
-        }
-
-        FunctionAnswer answer;
-        std::string outcome = "ok";
-        tx.savepoint("function_body");
-        try {
-            nlohmann::json result = function->body(FunctionContext{tx, player_id, checked});
-            answer.body = nlohmann::json{{"result", result}}.dump();
-        } catch (const ServiceError& refusal) {
-            tx.rollback_to("function_body");
-            answer = {refusal.status(), error_body(refusal)};
-            outcome = refusal.code() + ": " + refusal.what();
-        }
-
-        if (log_event) {
-            tx.execute(
-                "INSERT INTO event_log (player_id, function_name, parameters, outcome, "
-                "created_at) VALUES ($1, $2, $3, $4, $5)",
-                {player_id, name, params.dump(), outcome, now});
-        }
-        if (idempotency_key) {
-            tx.execute(
-                "INSERT INTO idempotency_keys (player_id, idem_key, fingerprint, status, body, "
-                "created_at) VALUES ($1, $2, $3, $4, $5, $6)",
-                {player_id, *idempotency_key, print, std::int64_t{answer.status}, answer.body,
-                 now});
-        }
+        if (auto earlier = lock_and_replay(tx, call)) return *earlier;
+        FunctionAnswer answer{refusal->status(), error_body(*refusal)};
+        record(tx, call, answer, refusal->code() + ": " + refusal->what());
         return answer;
     });
+}
+
+std::optional<FunctionAnswer> ServerFunctions::lock_and_replay(Transaction& tx,
+                                                               const Call& call) const {
+    if (tx.query("SELECT id FROM players WHERE id = $1 FOR UPDATE", {call.player_id}).empty()) {
+        throw ServiceError(404, "player_not_found", "This account no longer exists");
+    }
+    if (!call.idempotency_key) return std::nullopt;
+    auto earlier = tx.query(
+        "SELECT fingerprint, status, body, created_at FROM idempotency_keys "
+        "WHERE player_id = $1 AND idem_key = $2",
+        {call.player_id, *call.idempotency_key});
+    if (earlier.empty()) return std::nullopt;
+    const std::int64_t retention_ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(idempotency_retention_).count();
+    if (earlier[0].integer(3) <= unix_millis() - retention_ms) {
+        tx.execute("DELETE FROM idempotency_keys WHERE player_id = $1 AND idem_key = $2",
+                   {call.player_id, *call.idempotency_key});
+        return std::nullopt;
+    }
+    if (earlier[0].text(0) != call.fingerprint) {
+        throw ServiceError(409, "idempotency_key_reused",
+                           "This Idempotency-Key was used for another request",
+                           {{"Idempotency-Key", {"was used for another request"}}});
+    }
+    return FunctionAnswer{static_cast<int>(earlier[0].integer(1)), earlier[0].text(2)};
+}
+
+void ServerFunctions::record(Transaction& tx, const Call& call, const FunctionAnswer& answer,
+                             const std::string& outcome) const {
+    const std::int64_t now = unix_millis();
+    if (call.log_event) {
+        tx.execute(
+            "INSERT INTO event_log (player_id, function_name, parameters, outcome, created_at) "
+            "VALUES ($1, $2, $3, $4, $5)",
+            {call.player_id, call.name, call.params.dump(), outcome, now});
+    }
+    if (call.idempotency_key) {
+        tx.execute(
+            "INSERT INTO idempotency_keys (player_id, idem_key, fingerprint, status, body, "
+            "created_at) VALUES ($1, $2, $3, $4, $5, $6)",
+            {call.player_id, *call.idempotency_key, call.fingerprint, std::int64_t{answer.status},
+             answer.body, now});
+    }
 }
 
 std::int64_t ServerFunctions::purge_idempotency_keys() {

@@ -9,9 +9,9 @@
 
 namespace server {
 
-// Currency balances inside a caller's transaction that already holds the player's row lock.
-// Balances stay within 0..2147483647: a debit past zero answers 409 insufficient_funds and a
-// credit past the top 409 balance_overflow, both before anything is written.
+// Currency balances inside a caller's write transaction. Balances stay within 0..2147483647: a
+// debit past zero throws 409 insufficient_funds and a credit past the top 409 balance_overflow;
+// the caller's transaction must then be abandoned, which undoes the change.
 void credit(Transaction& tx, const std::string& player_id, const std::string& code,
             std::int32_t amount);
 void debit(Transaction& tx, const std::string& player_id, const std::string& code,

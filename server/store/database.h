@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -49,7 +50,7 @@ class Row {
 
 using Rows = std::vector<Row>;
 
-// A unit of work on one connection. Destroying it without commit() rolls it back.
+// A unit of work on one connection, ended by the database that handed it out.
 //
 // Statements use $1, $2, ... for parameters and are prepared once per connection. A statement
 // ending in "FOR UPDATE" locks the rows it reads until the transaction ends; on SQLite a write
@@ -63,9 +64,6 @@ class Transaction {
                                  std::initializer_list<SqlValue> params = {}) = 0;
     // Runs several parameterless statements in one go (schema scripts only).
     virtual void execute_script(std::string_view script) = 0;
-    virtual void savepoint(std::string_view name) = 0;
-    virtual void rollback_to(std::string_view name) = 0;
-    virtual void commit() = 0;
 };
 
 // How busy the database has been, for the operations metrics.
@@ -81,11 +79,13 @@ class Database {
   public:
     virtual ~Database() = default;
     // A transaction for reading only; on SQLite it sees one consistent snapshot, on PostgreSQL
-    // each statement sees the latest committed data.
+    // each statement sees the latest committed data. It ends when destroyed.
     virtual std::unique_ptr<Transaction> read() = 0;
-    // A transaction that may write. Write transactions on SQLite are serialised; on PostgreSQL
-    // they run in parallel and serialise on the rows they lock.
-    virtual std::unique_ptr<Transaction> write() = 0;
+    // Runs `work` in a write transaction and returns once it has committed. When `work` throws,
+    // nothing it wrote is kept and the exception reaches the caller. Write transactions on
+    // SQLite run one after another; on PostgreSQL they run in parallel and serialise on the
+    // rows they lock. `work` must not start another write transaction.
+    virtual void run_write(const std::function<void(Transaction&)>& work) = 0;
     virtual Dialect dialect() const = 0;
     DatabaseStatistics statistics() const;
     // Called by implementations after each statement.
@@ -110,17 +110,15 @@ std::unique_ptr<Database> open_database(const std::string& url, const DatabaseOp
 // The URL with any password replaced by ***, for messages and logs.
 std::string redact_database_url(const std::string& url);
 
-// Runs fn in a write transaction and commits when it returns; an exception rolls back.
+// run_write with a result: answers what fn returns.
 template <typename Fn>
 auto with_write(Database& db, Fn&& fn) {
-    auto tx = db.write();
-    if constexpr (std::is_void_v<decltype(fn(*tx))>) {
-        fn(*tx);
-        tx->commit();
+    if constexpr (std::is_void_v<decltype(fn(std::declval<Transaction&>()))>) {
+        db.run_write([&](Transaction& tx) { fn(tx); });
     } else {
-        auto result = fn(*tx);
-        tx->commit();
-        return result;
+        std::optional<decltype(fn(std::declval<Transaction&>()))> result;
+        db.run_write([&](Transaction& tx) { result.emplace(fn(tx)); });
+        return std::move(*result);
     }
 }
 

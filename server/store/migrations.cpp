@@ -52,35 +52,36 @@ void run_migrations(Database& db, const std::vector<MigrationScript>& scripts) {
         }
     }
 
-    auto tx = db.write();
-    if (db.dialect() == Dialect::postgresql) {
-        // Serialises concurrent starts on one schema; released when the transaction ends.
-        tx->query("SELECT pg_advisory_xact_lock(hashtext(current_schema()))");
-    }
-    tx->execute_script(
-        "CREATE TABLE IF NOT EXISTS schema_migrations ("
-        " version BIGINT PRIMARY KEY, name TEXT NOT NULL, applied_at BIGINT NOT NULL)");
-    std::set<std::int64_t> applied;
-    for (const auto& row : tx->query("SELECT version FROM schema_migrations")) {
-        applied.insert(row.integer(0));
-    }
-    const std::int64_t newest_known = wanted.empty() ? 0 : wanted.back().first;
-    if (!applied.empty() && *applied.rbegin() > newest_known) {
-        throw std::runtime_error("the database holds schema version " +
-                                 std::to_string(*applied.rbegin()) +
-                                 ", newer than this server knows (" + std::to_string(newest_known) +
-                                 "); upgrade the server");
-    }
-    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count();
-    for (const auto& [version, script] : wanted) {
-        if (applied.count(version)) continue;
-        tx->execute_script(for_dialect(script->text, db.dialect()));
-        tx->execute("INSERT INTO schema_migrations (version, name, applied_at) VALUES ($1, $2, $3)",
-                    {version, script->name, static_cast<std::int64_t>(now)});
-    }
-    tx->commit();
+    db.run_write([&](Transaction& tx) {
+        if (db.dialect() == Dialect::postgresql) {
+            // Serialises concurrent starts on one schema; released when the transaction ends.
+            tx.query("SELECT pg_advisory_xact_lock(hashtext(current_schema()))");
+        }
+        tx.execute_script(
+            "CREATE TABLE IF NOT EXISTS schema_migrations ("
+            " version BIGINT PRIMARY KEY, name TEXT NOT NULL, applied_at BIGINT NOT NULL)");
+        std::set<std::int64_t> applied;
+        for (const auto& row : tx.query("SELECT version FROM schema_migrations")) {
+            applied.insert(row.integer(0));
+        }
+        const std::int64_t newest_known = wanted.empty() ? 0 : wanted.back().first;
+        if (!applied.empty() && *applied.rbegin() > newest_known) {
+            throw std::runtime_error("the database holds schema version " +
+                                     std::to_string(*applied.rbegin()) +
+                                     ", newer than this server knows (" +
+                                     std::to_string(newest_known) + "); upgrade the server");
+        }
+        const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                             std::chrono::system_clock::now().time_since_epoch())
+                             .count();
+        for (const auto& [version, script] : wanted) {
+            if (applied.count(version)) continue;
+            tx.execute_script(for_dialect(script->text, db.dialect()));
+            tx.execute(
+                "INSERT INTO schema_migrations (version, name, applied_at) VALUES ($1, $2, $3)",
+                {version, script->name, static_cast<std::int64_t>(now)});
+        }
+    });
 }
 
 }  // namespace server

@@ -184,16 +184,8 @@ class PostgresTransaction final : public Transaction {
         timed_statement(owner_, [&] { connection_.run(script); });
     }
 
-    void savepoint(std::string_view name) override {
-        connection_.run("SAVEPOINT " + std::string(name));
-    }
-
-    void rollback_to(std::string_view name) override {
-        connection_.run("ROLLBACK TO SAVEPOINT " + std::string(name));
-    }
-
-    void commit() override {
-        if (!open_) return;
+    // Makes the work so far permanent; a transaction destroyed without it is rolled back.
+    void commit() {
         timed_statement(owner_, [&] { connection_.run("COMMIT"); });
         open_ = false;
     }
@@ -240,14 +232,17 @@ std::unique_ptr<Transaction> PostgresDatabase::read() {
     return std::make_unique<PostgresTransaction>(*this, connection, false);
 }
 
-std::unique_ptr<Transaction> PostgresDatabase::write() {
+void PostgresDatabase::run_write(const std::function<void(Transaction&)>& work) {
     Connection& connection = acquire();
+    std::unique_ptr<PostgresTransaction> tx;
     try {
-        return std::make_unique<PostgresTransaction>(*this, connection, true);
+        tx = std::make_unique<PostgresTransaction>(*this, connection, true);
     } catch (...) {
         release(connection);
         throw;
     }
+    work(*tx);
+    tx->commit();
 }
 
 }  // namespace server

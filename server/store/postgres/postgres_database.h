@@ -18,7 +18,7 @@ class PostgresDatabase final : public Database {
     ~PostgresDatabase() override;
 
     std::unique_ptr<Transaction> read() override;
-    std::unique_ptr<Transaction> write() override;
+    void run_write(const std::function<void(Transaction&)>& work) override;
     Dialect dialect() const override { return Dialect::postgresql; }
 
     class Connection;

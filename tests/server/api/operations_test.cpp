@@ -108,28 +108,40 @@ TEST_F(OperationsTest, SignInsPerAddressAndRequestsPerSessionAreRateLimited) {
 }
 
 TEST_F(OperationsTest, StoppingFinishesRequestsInFlightAndRefusesNewOnes) {
-    // Expensive hashing keeps a registration in flight while the server is told to stop.
-    start([](Settings& settings) {
-        settings.password_cost = {4, 64u << 20};
-        settings.shutdown_grace = std::chrono::milliseconds(30'000);
+    // An identity service that answers slowly keeps a Facebook sign-in in flight for certain.
+    std::atomic<bool> asked{false};
+    httplib::Server identity;
+    identity.Get("/debug_token", [&](const httplib::Request&, httplib::Response& answer) {
+        asked = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        answer.set_content(R"({"data":{"app_id":"42","is_valid":true,"user_id":"fb-late"}})",
+                           "application/json");
+    });
+    const int identity_port = identity.bind_to_any_port("127.0.0.1");
+    std::thread identity_thread([&] { identity.listen_after_bind(); });
+    start([&](Settings& settings) {
+        settings.facebook = {"http://127.0.0.1:" + std::to_string(identity_port), "42", "secret",
+                             std::chrono::milliseconds(5000)};
     });
     auto in_flight = std::async(std::launch::async, [this] {
-        return ApiClient(port).post(
-            "/v1/auth/register",
-            {{"email", "late@example.com"}, {"password", "slow hashing"}, {"username", "late"}});
+        return ApiClient(port).post("/v1/auth/facebook",
+                                    {{"access_token", "late"}, {"title_id", "prismfall"}});
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    while (!asked)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     server->stop();
     auto answer = in_flight.get();
     EXPECT_EQ(answer.status, 200) << answer.body;
     EXPECT_EQ(ApiClient(port).get("/healthz").status, 0);
+    identity.stop();
+    identity_thread.join();
 
     // The account was stored before the database closed.
     auto db = open_database(database->url(), DatabaseOptions{});
     auto rows = with_read(*db, [](Transaction& tx) {
-        return tx.query("SELECT username FROM players WHERE email = 'late@example.com'");
+        return tx.query("SELECT player_id FROM facebook_logins WHERE facebook_user_id = 'fb-late'");
     });
-    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows.size(), 1u);
 }
 
 }  // namespace

@@ -59,16 +59,16 @@ TEST_P(DatabaseTest, TextWithQuotesIsStoredAsGiven) {
     EXPECT_EQ(rows[0].text(0), sneaky);
 }
 
-TEST_P(DatabaseTest, UncommittedWorkIsRolledBackAndSavepointsUndoPart) {
-    {
-        auto tx = db->write();
-        tx->execute("INSERT INTO players (id, created_at) VALUES ($1, 1)", {std::string("gone")});
-    }
+TEST_P(DatabaseTest, WorkThatThrowsIsUndone) {
+    EXPECT_THROW(with_write(*db,
+                            [](Transaction& tx) {
+                                tx.execute("INSERT INTO players (id, created_at) VALUES ($1, 1)",
+                                           {std::string("gone")});
+                                throw std::runtime_error("changed my mind");
+                            }),
+                 std::runtime_error);
     with_write(*db, [](Transaction& tx) {
         tx.execute("INSERT INTO players (id, created_at) VALUES ($1, 1)", {std::string("kept")});
-        tx.savepoint("part");
-        tx.execute("INSERT INTO players (id, created_at) VALUES ($1, 1)", {std::string("undone")});
-        tx.rollback_to("part");
     });
     auto rows = with_read(
         *db, [](Transaction& tx) { return tx.query("SELECT id FROM players ORDER BY id"); });
@@ -114,6 +114,34 @@ TEST_P(DatabaseTest, RowLocksSerialiseReadModifyWriteAcrossThreads) {
         return tx.query("SELECT amount FROM balances WHERE player_id = 'hot'");
     });
     EXPECT_EQ(rows[0].integer(0), 200);
+}
+
+TEST_P(DatabaseTest, ConcurrentWritersThatGiveUpUndoOnlyTheirOwnWork) {
+    constexpr int threads_count = 8;
+    constexpr int each = 40;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < threads_count; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < each; ++i) {
+                const std::string id = std::to_string(t) + "-" + std::to_string(i);
+                try {
+                    with_write(*db, [&](Transaction& tx) {
+                        tx.execute("INSERT INTO players (id, created_at) VALUES ($1, 1)", {id});
+                        if (i % 2 == 1) throw std::runtime_error("changed my mind");
+                    });
+                } catch (const std::runtime_error&) {
+                }
+            }
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    auto rows = with_read(*db, [](Transaction& tx) { return tx.query("SELECT id FROM players"); });
+    EXPECT_EQ(rows.size(), static_cast<std::size_t>(threads_count * each / 2));
+    for (const auto& row : rows) {
+        const int i = std::stoi(row.text(0).substr(row.text(0).find('-') + 1));
+        EXPECT_EQ(i % 2, 0) << row.text(0);
+    }
 }
 
 TEST_P(DatabaseTest, MigrationsApplyOnceAndRefuseANewerDatabase) {

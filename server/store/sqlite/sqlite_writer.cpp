@@ -1,0 +1,112 @@
+#include "server/store/sqlite/sqlite_writer.h"
+
+#include <semaphore>
+
+#include "server/store/sqlite/sqlite_transaction.h"
+
+namespace server {
+
+struct SqliteWriter::Job {
+    const std::function<void(Transaction&)>* work = nullptr;
+    std::exception_ptr failure;
+    std::binary_semaphore finished{0};
+};
+
+SqliteWriter::SqliteWriter(std::unique_ptr<SqliteConnection> connection, Database& owner,
+                           std::size_t max_group)
+    : connection_(std::move(connection)), owner_(owner), max_group_(max_group) {
+    thread_ = std::thread([this] { loop(); });
+}
+
+SqliteWriter::~SqliteWriter() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    queued_.notify_one();
+    thread_.join();
+}
+
+void SqliteWriter::run(const std::function<void(Transaction&)>& work) {
+    if (std::this_thread::get_id() == thread_.get_id()) {
+        throw std::logic_error("a write transaction started another write transaction");
+    }
+    Job job;
+    job.work = &work;
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back(&job);
+    }
+    queued_.notify_one();
+    job.finished.acquire();
+    if (job.failure) std::rethrow_exception(job.failure);
+}
+
+void SqliteWriter::loop() {
+    for (;;) {
+        std::deque<Job*> group;
+        {
+            std::unique_lock lock(mutex_);
+            queued_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+            if (queue_.empty()) return;
+            while (!queue_.empty() && group.size() < max_group_) {
+                group.push_back(queue_.front());
+                queue_.pop_front();
+            }
+        }
+        run_group(group);
+        for (Job* job : group)
+            job->finished.release();
+    }
+}
+
+void SqliteWriter::run_group(std::deque<Job*>& group) {
+    try {
+        connection_->step("BEGIN IMMEDIATE");
+    } catch (const DatabaseError&) {
+        for (Job* job : group)
+            job->failure = std::current_exception();
+        return;
+    }
+    SqliteTransaction tx(owner_, *connection_);
+    bool kept_any = false;
+    for (Job* job : group) {
+        try {
+            connection_->step("SAVEPOINT write_transaction");
+            try {
+                (*job->work)(tx);
+                kept_any = true;
+            } catch (...) {
+                job->failure = std::current_exception();
+                connection_->step("ROLLBACK TO write_transaction");
+            }
+            connection_->step("RELEASE write_transaction");
+        } catch (const DatabaseError&) {
+            // The savepoint itself failed: the group cannot be trusted any more.
+            for (Job* each : group)
+                each->failure = std::current_exception();
+            connection_->step("ROLLBACK");
+            return;
+        }
+    }
+    try {
+        if (kept_any) {
+            timed_statement(owner_, [&] { connection_->step("COMMIT"); });
+        } else {
+            connection_->step("ROLLBACK");
+        }
+    } catch (const DatabaseError& error) {
+        const auto failure = std::make_exception_ptr(
+            DatabaseError(error.kind(), std::string("the commit failed: ") + error.what()));
+        for (Job* job : group) {
+            if (!job->failure) job->failure = failure;
+        }
+        try {
+            connection_->step("ROLLBACK");
+        } catch (const DatabaseError&) {
+            // Nothing was kept either way.
+        }
+    }
+}
+
+}  // namespace server

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "server/store/database.h"
+#include "server/store/sqlite/sqlite_connection.h"
+
+namespace server {
+
+// The one writer connection and the thread that uses it. Write transactions are queued; the
+// thread runs all that are waiting one after the other inside one SQLite transaction, each in a
+// savepoint of its own, and commits them together (a group commit). A caller returns only once
+// its group has committed, so nothing is acknowledged early, but the pages that many small
+// writes touch reach the log once per group instead of once each, and the work never changes
+// hands between threads.
+class SqliteWriter {
+  public:
+    SqliteWriter(std::unique_ptr<SqliteConnection> connection, Database& owner,
+                 std::size_t max_group);
+    // Finishes the queued work, then stops the thread.
+    ~SqliteWriter();
+    SqliteWriter(const SqliteWriter&) = delete;
+    SqliteWriter& operator=(const SqliteWriter&) = delete;
+
+    void run(const std::function<void(Transaction&)>& work);
+
+  private:
+    struct Job;
+    void loop();
+    void run_group(std::deque<Job*>& group);
+
+    std::unique_ptr<SqliteConnection> connection_;
+    Database& owner_;
+    const std::size_t max_group_;
+    std::mutex mutex_;
+    std::condition_variable queued_;
+    std::deque<Job*> queue_;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+}  // namespace server
