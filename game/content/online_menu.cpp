@@ -22,6 +22,8 @@ using engine::Vec2;
 using engine::Vec4;
 
 constexpr int menuSortOrder = 5;
+// Captions of the small buttons, which the default size would wrap.
+constexpr int smallCaption = 22;
 const Vec4 panelColour{0.06f, 0.08f, 0.13f, 0.97f};
 const Vec4 cellColour{0.11f, 0.14f, 0.22f, 1.0f};
 const Vec4 lockColour{0.02f, 0.02f, 0.04f, 0.85f};
@@ -32,10 +34,13 @@ template <typename Screen, typename Declaring>
 engine::ui::Button& forward(engine::Object& parent, const std::string& name,
                             const std::string& caption, Vec2 position, Vec2 size, Screen& screen,
                             void (Declaring::*action)()) {
-    return w::button(parent, name, caption, position, size,
-                     [live = engine::Ref<Screen>(screen), action] {
-                         if (live) (live.get()->*action)();
-                     });
+    engine::ui::Button& made = w::button(parent, name, caption, position, size,
+                                         [live = engine::Ref<Screen>(screen), action] {
+                                             if (live) (live.get()->*action)();
+                                         });
+    if (size.x < 200.0f)
+        made.object().getComponentInChildren<engine::ui::Text>()->fontSize = smallCaption;
+    return made;
 }
 
 PlayFabController& accountStrip(engine::Object& root) {
@@ -128,9 +133,9 @@ void menuButtons(engine::Object& root, PlayFabController& strip, GameController&
     engine::Object& row = root.createChild("Buttons");
     row.addComponent<engine::ui::RectTransform>().stretch();
     const float y = -370.0f;
-    forward(row, "Leaderboard", "Leaderboard", {-865.0f, y}, rowButton, strip,
+    forward(row, "Leaderboard", "Ranking", {-865.0f, y}, rowButton, strip,
             &PlayFabController::OpenLeaderboard);
-    forward(row, "FriendsLeaderboard", "Friends' ranks", {-683.0f, y}, rowButton, strip,
+    forward(row, "FriendsLeaderboard", "Friend ranks", {-683.0f, y}, rowButton, strip,
             &PlayFabController::OpenFriendsLeaderboard);
     forward(row, "Friends", "Friends", {-501.0f, y}, rowButton, strip,
             &PlayFabController::OpenCloseFriends);

@@ -1,7 +1,8 @@
 #include "game/online/friends_controller.h"
 
-#include <algorithm>
 #include <stdexcept>
+#include <string_view>
+#include <unordered_set>
 
 #include "engine/platform/log.h"
 #include "engine/scene/object.h"
@@ -116,13 +117,17 @@ void FriendsController::GetFriends() {
 }
 
 void FriendsController::DisplayFriends(const std::vector<FriendInfo>& friendsCache) {
+    std::string ids;
     for (const FriendInfo& f : friendsCache)
-        engine::log::info("{}", f.playerId);
+        ids += (ids.empty() ? "" : ", ") + f.playerId;
+    engine::log::info("friends: {}", ids);
+    // Ids of the previous answer, so a long list is compared in linear time.
+    std::unordered_set<std::string_view> known;
+    known.reserve(myFriends.size());
+    for (const FriendInfo& f : myFriends)
+        known.insert(f.playerId);
     for (const FriendInfo& f : friendsCache) {
-        const bool found =
-            std::any_of(myFriends.begin(), myFriends.end(),
-                        [&](const FriendInfo& known) { return known.playerId == f.playerId; });
-        if (found) continue;
+        if (known.contains(f.playerId)) continue;
         if (!friendScrollView || !listingPrefab)
             throw std::logic_error("friends controller \"" + object().name() +
                                    "\" has no scroll view or row template for its friends");
