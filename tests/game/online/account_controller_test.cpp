@@ -133,6 +133,20 @@ TEST_F(AccountControllerTest, DeviceSignInConnectsAndLoadsTheAccount) {
     EXPECT_TRUE(net.fake.requestsTo("POST /v1/auth/email").empty());
 }
 
+TEST_F(AccountControllerTest, RememberedEmailWinsOverTheDeviceIdEvenWithoutAKeyring) {
+    runtime.prefs().setString(AccountController::emailKey, "nova@example.test");
+    net.fake.fail("POST /v1/auth/email", 401, "invalid_credentials", "Email or password is wrong");
+    AccountController& controller = openMenu();
+    ASSERT_TRUE(runUntil([] { return !AccountController::DebugMessageValue.empty(); }));
+    const auto email = net.fake.requestsTo("POST /v1/auth/email");
+    ASSERT_EQ(email.size(), 1u);
+    EXPECT_EQ(json::parse(email[0].body)["email"], "nova@example.test");
+    EXPECT_TRUE(net.fake.requestsTo("POST /v1/auth/device").empty());
+    EXPECT_FALSE(controller.signedIn);
+    EXPECT_NE(AccountController::DebugMessageValue.find("Email or password is wrong"),
+              std::string::npos);
+}
+
 TEST_F(AccountControllerTest, WithoutAnonymeLoginAndNothingRememberedNothingIsSent) {
     anonymeLogin = false;
     AccountController& controller = openMenu();
