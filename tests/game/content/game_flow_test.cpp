@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 #include "engine/platform/prefs.h"
 #include "engine/scene/runtime.h"
@@ -44,8 +45,15 @@ class GameFlowTest : public ::testing::Test {
     }
 
     // Frames of 0.1 s of game time until `done` holds; the backend answers in real time.
+    // Game time runs about twenty times faster than real time: the refreshes then stay well
+    // inside the backend's request rate for one session.
     bool playUntil(const std::function<bool()>& done) {
-        return testing::pumpUntil([this] { runtime.step(0.1); }, done, std::chrono::seconds(30));
+        return testing::pumpUntil(
+            [this] {
+                runtime.step(0.1);
+                std::this_thread::sleep_for(std::chrono::milliseconds(4));
+            },
+            done, std::chrono::seconds(60));
     }
 
     // Clicks as a player does: during a frame, so a scene load it asks for follows the frame.
@@ -120,7 +128,8 @@ TEST_F(GameFlowTest, RankedRunsAboveTheTutorialsCostEnergyOnceBought) {
     startAndSignIn();
     PlayFabSaves::BuyCyberCoins(40);
     PlayFabSaves::UpdateHighestDifficulty(11);
-    ASSERT_TRUE(playUntil([] { return PlayFabSaves::cyberCoins == 40; }));
+    ASSERT_TRUE(playUntil(
+        [] { return PlayFabSaves::cyberCoins == 40 && PlayFabSaves::highestDifficulty == 11; }));
     PlayFabSaves::BuyEnergy(6, 20);
     ASSERT_TRUE(playUntil([] { return PlayFabSaves::energy == 6; }));
     EXPECT_FALSE(ui.visible("MainMenu/Levels/Card0")) << "tutorial cards go at 11";
