@@ -11,7 +11,8 @@ namespace app {
 // halo's pixels instead of several full-screen passes.
 //
 // Adds to `halos` one sprite per emissive mesh (centred on it, about twice its size, in its
-// emissive colour) and one per particle (three times its size, fainter), scaled by `intensity`.
+// emissive colour) and one per particle (two and a half times its size, fainter), scaled by
+// `intensity`.
 void addGlowHalos(const RenderList& list, float intensity, std::vector<ParticleInstance>& halos);
 
 }  // namespace app

@@ -5,6 +5,8 @@
 namespace app {
 namespace {
 
+// Lit per vertex (the shapes are small and smooth), fogged per pixel by the depth along the
+// view, which interpolates exactly even across a floor whose corners are far away.
 constexpr std::string_view kVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -13,11 +15,12 @@ layout(location = 6) in vec4 aColour;
 layout(location = 7) in vec4 aEmissive;
 uniform mat4 uViewProjection;
 uniform vec3 uCameraPosition;
-uniform float uFogDensity;
-out vec3 vNormal;
-out vec3 vColour;
-out vec3 vEmissive;
-out float vFog;
+uniform vec3 uCameraForward;
+uniform vec3 uToLight;
+uniform vec3 uLightColour;
+uniform vec3 uAmbient;
+out vec3 vLit;
+out float vDepth;
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     // For rotation times scale, the inverse transpose is the model matrix with each column
@@ -25,31 +28,24 @@ void main() {
     mat3 m = mat3(aModel);
     vec3 inverseSquares = 1.0 / max(vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])),
                                     vec3(1e-8));
-    vNormal = m * (aNormal * inverseSquares);
-    vColour = aColour.rgb;
-    vEmissive = aEmissive.rgb;
-    vFog = 1.0 - exp(-uFogDensity * distance(world.xyz, uCameraPosition));
+    vec3 n = normalize(m * (aNormal * inverseSquares));
+    float facing = max(dot(n, uToLight), 0.0);
+    vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
+    vLit = aColour.rgb * (ambient + uLightColour * facing) + aEmissive.rgb;
+    vDepth = dot(world.xyz - uCameraPosition, uCameraForward);
     gl_Position = uViewProjection * world;
 }
 )";
 
 constexpr std::string_view kFragment = R"(
-in vec3 vNormal;
-in vec3 vColour;
-in vec3 vEmissive;
-in float vFog;
+in vec3 vLit;
+in float vDepth;
 out vec4 fragColour;
-uniform vec3 uToLight;
-uniform vec3 uLightColour;
-uniform vec3 uAmbient;
 uniform vec3 uFogColour;
+uniform float uFogDensity;
 void main() {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    float facing = max(dot(n, uToLight), 0.0);
-    vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
-    vec3 colour = vColour * (ambient + uLightColour * facing) + vEmissive;
-    fragColour = vec4(mix(colour, uFogColour, vFog), 1.0);
+    float fog = 1.0 - exp(-uFogDensity * max(vDepth, 0.0));
+    fragColour = vec4(mix(vLit, uFogColour, fog), 1.0);
 }
 )";
 
@@ -75,6 +71,7 @@ void LitPass::draw(const MeshSet& meshes, const RenderList& list, MeshDetail det
     program_.set("uLightColour", list.light.colour * list.light.intensity);
     program_.set("uAmbient", list.light.ambient);
     program_.set("uCameraPosition", list.camera.position);
+    program_.set("uCameraForward", list.camera.forward);
     program_.set("uFogColour", list.clearColour);
     program_.set("uFogDensity", fogDensity);
     meshes.draw(detail);

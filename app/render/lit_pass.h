@@ -5,8 +5,8 @@
 
 namespace app {
 
-// Draws the uploaded meshes with one directional light, an ambient term, emissive colour and
-// distance fog toward the clear colour.
+// Draws the uploaded meshes lit per vertex by one directional light and an ambient term, with
+// emissive colour, and fogged per pixel toward the clear colour by their depth in the view.
 class LitPass {
   public:
     LitPass();

@@ -5,6 +5,7 @@
 // The target machine renders in software on two cores; to measure like it:
 //     taskset -c 0,1 build/release/bench/app/bench_app_render_frame
 // (Mesa's llvmpipe is limited to LP_NUM_THREADS=2 worker threads unless already set.)
+// Arguments: [frames per configuration] [a PNG file to save the scene in]
 
 #include <SDL.h>
 #include <sys/resource.h>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "app/platform/png_file.h"
 #include "app/platform/window.h"
 #include "app/render/frame_renderer.h"
 #include "app/render/scene_collector.h"
@@ -155,5 +157,6 @@ int main(int argc, char** argv) {
             config.name, seconds * 1000.0 / kFrames, kFrames / seconds, cpu * 1000.0 / kFrames,
             meshes, list.particles.size());
     }
+    if (argc > 2) app::writePng(argv[2], renderer.renderPicture(list, ui, {}, kSize, 1));
     return 0;
 }
