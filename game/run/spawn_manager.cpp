@@ -101,6 +101,8 @@ size_t spawnManager::livingEnemies() const {
 }
 
 void spawnManager::update() {
+    // A generator whose level could not be built has reported why; it has nothing to run.
+    if (blocks.empty()) return;
     spawnCounter += runtime().time().deltaTime();
     bool spawned = false;
     if (livingEnemies() < static_cast<size_t>(std::max(maxOnScene, 0)) &&

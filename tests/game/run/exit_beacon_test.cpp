@@ -95,6 +95,17 @@ TEST_F(ExitBeaconTest, AtThePilotLevelTouchingStartsTheNextLevel) {
     EXPECT_EQ(runtime.scene().buildIndex(), kLevelScene) << "the level scene was loaded again";
 }
 
+// Each collider of the player's body reports its own entry in the same step.
+TEST_F(ExitBeaconTest, APlayerWithTwoCollidersEndsATutorialStageOnce) {
+    PlayFabSaves::highestDifficulty = 2;
+    openLevel(2);
+    generator().player->createChild("shield").addComponent<engine::SphereCollider>().radius = 0.6f;
+    const size_t paid = calls("AddMoney", "amount").size();
+    touchExit();
+    EXPECT_EQ(calls("UpdateHighestDifficulty", "HighestDifficulty"), std::vector<int>{3});
+    EXPECT_EQ(calls("AddMoney", "amount").size(), paid + 1) << "the stage bonus is paid once";
+}
+
 TEST_F(ExitBeaconTest, TheEndOfATutorialStageReturnsToTheMenuAndUnlocksTheNextStage) {
     struct Case {
         int32_t difficulty, highest;

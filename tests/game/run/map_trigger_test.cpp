@@ -32,6 +32,14 @@ TEST_F(MapTriggerTest, ThePlayerWalkingInStartsTheNextWaveOnce) {
     EXPECT_EQ(generator().currentWave, 1) << "standing on does not start another wave";
 }
 
+TEST_F(MapTriggerTest, APlayerWithTwoCollidersStartsOneWave) {
+    engine::Object& shield = generator().player->createChild("shield");
+    shield.addComponent<engine::SphereCollider>().radius = 0.6f;
+    generator().player->transform().setPosition(triggerCentre());
+    step(3);
+    EXPECT_EQ(generator().currentWave, 1);
+}
+
 TEST_F(MapTriggerTest, OtherBodiesPassThroughWithoutStartingAWave) {
     engine::Object& crate = runtime.scene().createObject("crate");
     crate.transform().setPosition(triggerCentre());
