@@ -48,8 +48,11 @@ class OnlineMenuTest : public ::testing::Test {
         onlineServices().deviceId = "menu-device";
         runtime.loadScene(1);
         runtime.step(0.02);
-        // Signed in by device id, with the account info in.
-        ASSERT_TRUE(runUntil([] { return !AccountController::userID.empty(); }));
+        // Signed in by device id, with the account info and the statistics in.
+        ASSERT_TRUE(runUntil([] {
+            return !AccountController::userID.empty() &&
+                   AccountController::controller->getStatsFinished;
+        }));
         net.fake.forgetRequests();
     }
     void TearDown() override {

@@ -119,7 +119,7 @@ TEST_F(FriendsControllerTest, EachSubmitSendsItsOneKindOfIdThenReadsTheList) {
         SCOPED_TRACE(c.key);
         menu.net.fake.forgetRequests();
         c.submit("vex-id");
-        ASSERT_TRUE(menu.settle());
+        ASSERT_TRUE(menu.net.settle());  // no frames: the delayed read must not start yet
         const auto sent = menu.net.fake.requestsTo("POST /v1/friends");
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(nlohmann::json::parse(sent[0].body), (nlohmann::json{{c.key, "vex-id"}}));

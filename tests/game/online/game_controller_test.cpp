@@ -94,12 +94,12 @@ TEST_F(GameControllerTest, LabelsRefreshOnceASecondFromTheAccountController) {
     GameController& screen = open();
     AccountController& accounts = *AccountController::controller;
     accounts.connectedToAnAccount = true;
-    screen.UpdateScore(12);
-    ASSERT_TRUE(menu.settle());
+    screen.currentScore = 12;
     AccountController::playerData = {{"HightScore", 990}, {"Level", 4}, {"Money", 250}};
+    menu.wait(0.9);
     EXPECT_EQ(screen.userIdText->text(), "") << "the first refresh comes 1 s after the start";
 
-    menu.wait(1.0);
+    menu.wait(0.2);
     EXPECT_TRUE(screen.LoadingScreen->activeSelf()) << "connected, statistics not arrived";
     EXPECT_EQ(screen.userIdText->text(), "Connected anonymously...");
     EXPECT_EQ(screen.hightScoreText->text(), "Hight Score: 990");
@@ -136,13 +136,14 @@ TEST_F(GameControllerTest, WithCurrenciesTheMoneyIsTheBalanceOfGo) {
 TEST_F(GameControllerTest, ScoreIsWrittenOnlyWhenTheSumBeatsTheBestScore) {
     GameController& screen = open();
     screen.hightScore = 100;
+    // Answers only, no frames: the label refresh would overwrite the local values.
     screen.UpdateScore(60);
     screen.UpdateScore(40);
-    ASSERT_TRUE(menu.settle());
+    ASSERT_TRUE(menu.net.settle());
     EXPECT_TRUE(statisticWrites("HightScore").empty()) << "100 is not above the best";
     EXPECT_EQ(screen.currentScore, 100);
     screen.UpdateScore(1);
-    ASSERT_TRUE(menu.settle());
+    ASSERT_TRUE(menu.net.settle());
     EXPECT_EQ(statisticWrites("HightScore"), (std::vector<json>{101}));
     EXPECT_EQ(AccountController::playerData.at("HightScore"), 101);
     EXPECT_EQ(screen.hightScore, 100) << "without secure saving the refresh brings it back";
@@ -174,7 +175,7 @@ TEST_F(GameControllerTest, WithoutSecureSavingLevelAndMoneyAreWrittenAsStatistic
     screen.money = 40;
     screen.UpdateLevel(2);
     screen.UpdateMoney(-15);
-    ASSERT_TRUE(menu.settle());
+    ASSERT_TRUE(menu.net.settle());
     EXPECT_EQ(statisticWrites("Level"), (std::vector<json>{5}));
     EXPECT_EQ(statisticWrites("Money"), (std::vector<json>{25}));
     EXPECT_EQ(screen.level, 3) << "the local value waits for the refresh";

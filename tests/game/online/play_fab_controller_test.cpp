@@ -58,7 +58,7 @@ TEST_F(PlayFabControllerTest, LabelsShowTheAccountOnceASecond) {
     EXPECT_EQ(strip.debugMsg->text(), "\n\n");
 
     AccountController::controller->GetAccountInfo();
-    ASSERT_TRUE(menu.settle());
+    ASSERT_TRUE(menu.net.settle());  // no frames: no label refresh in between
     AccountController::controller->SendDebugMessage("you're now connected!");
     EXPECT_EQ(strip.userIdText->text(), "UserID: ") << "not before the next refresh";
     menu.wait(1.0);
