@@ -16,6 +16,7 @@
 #include "game/combat/player_properties.h"
 #include "game/combat/shooting.h"
 #include "game/combat/targeting.h"
+#include "game/combat/timed_life.h"
 #include "game/content/content_file.h"
 #include "game/content/effect_emitter.h"
 #include "game/content/player_data.h"
@@ -99,7 +100,10 @@ playerTemplate::playerTemplate(std::shared_ptr<const playerData> data)
       knockback_(std::make_shared<engine::Template>(
           "knockback",
           [data = data_](engine::Object& root) {
-              addEffectEmitter(root, "ring", data->knockback, data->knockback.colour);
+              auto& ring = addEffectEmitter(root, "ring", data->knockback, data->knockback.colour);
+              ring.playOnAwake = true;
+              ring.object().getComponent<engine::AudioSource>()->playOnAwake = true;
+              root.addComponent<timedLife>().destroyDelay = data->knockbackSeconds;
           })),
       recipe_("player", [this](engine::Object& root) { build(root); }) {}
 

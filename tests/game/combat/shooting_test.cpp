@@ -254,6 +254,10 @@ TEST_F(ShootingTest, SwapPerksStartEverySwapBuffWithOnePowerupSound) {
     engine::Object* knockback = runtime.scene().find("knockback");
     ASSERT_NE(knockback, nullptr);
     EXPECT_EQ(knockback->transform().position(), gun->transform().position());
+    step();
+    EXPECT_EQ(mixer->playCount("nova_swap"), 1u) << "the knockback ring sounds when it appears";
+    step(64);  // its one second of life
+    EXPECT_EQ(runtime.scene().find("knockback"), nullptr);
 }
 
 TEST_F(ShootingTest, OnlyTheCurrentWeaponsChosenModelIsShown) {

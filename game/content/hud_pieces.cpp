@@ -1,0 +1,117 @@
+#include "game/content/hud_pieces.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "engine/scene/object.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/template.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "game/combat/hp_bar.h"
+#include "game/combat/shoot_button_fill.h"
+#include "game/combat/shooting.h"
+#include "game/content/menu_widgets.h"
+
+namespace game {
+namespace {
+
+using engine::Vec2;
+using engine::Vec4;
+
+const Vec4 trackColour{0.05f, 0.06f, 0.09f, 0.75f};
+const Vec4 healthColour{0.85f, 0.2f, 0.22f, 1.0f};
+
+// A horizontal bar: a dark track and a fill image that shows the slider's normalised value.
+engine::ui::Slider& addBar(engine::Object& holder, Vec2 position, Vec2 size, Vec4 fillColour) {
+    holder.addComponent<engine::ui::RectTransform>().anchorAt(Vec2{0.5f}, size, position);
+    holder.addComponent<engine::ui::Image>().color = trackColour;
+    engine::Object& fill = holder.createChild("Fill");
+    fill.addComponent<engine::ui::RectTransform>().stretch();
+    auto& fillImage = fill.addComponent<engine::ui::Image>();
+    fillImage.color = fillColour;
+    fillImage.raycastTarget = false;
+    auto& slider = holder.addComponent<engine::ui::Slider>();
+    slider.fillImage = &fillImage;
+    slider.setInteractable(false);
+    return slider;
+}
+
+// A health bar built as a template, so that its designer values are set before it wakes and
+// publishes itself.
+engine::Template healthBar(bool enemy, const std::array<Vec4, 6>& colours) {
+    return engine::Template(
+        enemy ? "enemyHealthBar" : "playerHealthBar", [enemy, colours](engine::Object& root) {
+            const Vec2 size = enemy ? Vec2{700.0f, 30.0f} : Vec2{600.0f, 26.0f};
+            const Vec2 position = enemy ? Vec2{0.0f, 470.0f} : Vec2{0.0f, -430.0f};
+            addBar(root, position, size, healthColour);
+            auto& bar = root.addComponent<HPBar>();
+            bar.isEnemySlider = enemy;
+            bar.elementalColors.assign(colours.begin(), colours.end());
+            if (enemy) {
+                bar.enemyName =
+                    &menuWidgets::label(root, "enemyName", "", {0.0f, 40.0f}, {700.0f, 44.0f}, 34);
+                bar.enemyDescription = &menuWidgets::label(root, "enemyDescription", "",
+                                                           {0.0f, -38.0f}, {700.0f, 36.0f}, 24);
+            } else {
+                engine::Object& magazine = root.createChild("magazineBar");
+                bar.magazineBar = &addBar(magazine, {0.0f, -24.0f}, {600.0f, 12.0f}, colours[0]);
+            }
+        });
+}
+
+}  // namespace
+
+hudPieces buildHudPieces(engine::Scene& scene, const std::array<Vec4, 6>& elementColours) {
+    hudPieces hud;
+    engine::Object& canvas = menuWidgets::canvas(scene, "combatHud", 1);
+    hud.canvas = &canvas;
+    hud.playerBar =
+        scene.instantiate(healthBar(false, elementColours), {}, engine::kIdentity, &canvas)
+            .getComponent<HPBar>();
+    hud.enemyBar =
+        scene.instantiate(healthBar(true, elementColours), {}, engine::kIdentity, &canvas)
+            .getComponent<HPBar>();
+    engine::ui::Text& notice = menuWidgets::label(canvas, "reloadingText", "<b>RELOADING</b>",
+                                                  {0.0f, -370.0f}, {600.0f, 50.0f}, 36);
+    notice.object().setActive(false);
+    hud.reloadingText = &notice.object();
+    return hud;
+}
+
+shootButtonFill& addFireButtonFill(engine::Object& touchControlsRoot,
+                                   engine::Object& attackButton) {
+    if (!attackButton.transform().isChildOf(touchControlsRoot.transform())) {
+        throw std::invalid_argument("attack button '" + attackButton.name() +
+                                    "' is not under the touch controls '" +
+                                    touchControlsRoot.name() + "'");
+    }
+    if (!touchControlsRoot.getComponent<engine::ui::Canvas>()) {
+        auto& canvas = touchControlsRoot.addComponent<engine::ui::Canvas>();
+        canvas.referenceResolution = {1920.0f, 1080.0f};
+        canvas.sortOrder = 2;
+    }
+    // Where the app draws its attack button: 0.2 of the screen's short side in from the lower
+    // right corner, 0.11 of it in radius (1080 canvas units on the reference screen).
+    auto& place = attackButton.addComponent<engine::ui::RectTransform>();
+    place.anchorAt({1.0f, 0.0f}, Vec2{0.24f * 1080.0f}, {-0.2f * 1080.0f, 0.2f * 1080.0f});
+    place.pivot = Vec2{0.5f};
+    auto& ring = attackButton.addComponent<engine::ui::Image>("ui_fire");
+    ring.type = engine::ui::ImageType::Filled;
+    ring.fillMethod = engine::ui::FillMethod::Radial360;
+    ring.fillOrigin = engine::ui::FillOrigin::Top;
+    ring.raycastTarget = false;
+    return attackButton.addComponent<shootButtonFill>();
+}
+
+void connectPlayerToHud(engine::Object& player, const hudPieces& hud) {
+    auto* gun = player.getComponent<shooting>();
+    if (!gun) {
+        throw std::invalid_argument("player '" + player.name() + "' has no shooting behaviour");
+    }
+    gun->reloadingText = hud.reloadingText;
+}
+
+}  // namespace game
