@@ -1,5 +1,6 @@
 #include "app/text/text_renderer.h"
 
+#include <algorithm>
 #include <glm/common.hpp>
 
 #include "app/text/utf8.h"
@@ -24,12 +25,16 @@ TextLayout TextRenderer::draw(UiDrawList& out, const std::vector<engine::ui::Tex
     if (style.pixelSize < 1) return {};
     TextLayout layout = layoutText(toLayoutRuns(runs), style, box.size(), fonts());
     if (style.colour.a <= 0.0f) return layout;
+    // Very large text is drawn from glyph images of a bounded size, enlarged.
+    const int rasterSize = std::min(style.pixelSize, kLargestRasterSize);
+    const float enlarge = static_cast<float>(style.pixelSize) / static_cast<float>(rasterSize);
     for (const PlacedGlyph& placed : layout.glyphs) {
-        const AtlasGlyph& glyph = atlas_.glyph(placed.code, placed.bold, style.pixelSize);
+        const AtlasGlyph& glyph = atlas_.glyph(placed.code, placed.bold, rasterSize);
         if (glyph.texture == 0) continue;
         // Whole pixels keep small text crisp.
-        glm::vec2 topLeft = glm::floor(box.min + placed.pen + 0.5f) + glyph.offset;
-        out.addRect({topLeft, topLeft + glyph.size}, style.colour, glyph.texture, glyph.uv);
+        glm::vec2 topLeft = glm::floor(box.min + placed.pen + 0.5f) + glyph.offset * enlarge;
+        out.addRect({topLeft, topLeft + glyph.size * enlarge}, style.colour, glyph.texture,
+                    glyph.uv);
     }
     return layout;
 }

@@ -30,6 +30,9 @@ class TextRenderer {
 
     FontFamily fonts() { return {*regular_, *bold_}; }
 
+    // Glyph images are made at most this many pixels high; larger text enlarges them.
+    static constexpr int kLargestRasterSize = 256;
+
   private:
     std::unique_ptr<FontFace> regular_;
     std::unique_ptr<FontFace> bold_;
