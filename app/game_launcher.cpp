@@ -11,6 +11,7 @@
 #include "app/headless_runner.h"
 #include "app/input/key_bindings.h"
 #include "app/platform/display_check.h"
+#include "app/platform/driver_leaks.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/clip_catalog.h"
 #include "engine/audio/recording_mixer.h"
@@ -81,9 +82,7 @@ int runWindowedGame(const AppOptions& options, const AppSettings& settings) {
         SDL_Quit();
         return 2;
     }
-    // The GL driver stays loaded until the process ends, so what it keeps until then is
-    // attributed to it (see the leak suppressions in main.cpp).
-    SDL_GL_LoadLibrary(nullptr);
+    keepGlDriverLoaded();
     int status = 0;
     {
         Game game(options, settings);

@@ -6,12 +6,11 @@
 
 #include "app/command_line.h"
 #include "app/game_launcher.h"
+#include "app/platform/driver_leaks.h"
 
-// Mesa's software driver and SDL's GL loader free part of their memory only when the process
-// exits; the sanitizer build reads that as leaks of ours. (Unused in builds without it.)
+// What the GL driver keeps until exit is not ours to report. (Unused without the sanitizer.)
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:swrast_dri.so\nleak:libgallium\nleak:libEGL_mesa.so\nleak:libGLX_mesa.so\n"
-           "leak:libLLVM\nleak:libglapi.so\nleak:libSDL2-2.0.so\n";
+    return app::glDriverLeakSuppressions();
 }
 
 int main(int argc, char** argv) {
