@@ -29,6 +29,11 @@ const Vec4 cellColour{0.11f, 0.14f, 0.22f, 1.0f};
 const Vec4 lockColour{0.02f, 0.02f, 0.04f, 0.85f};
 const Vec2 rowButton{176.0f, 56.0f};
 
+engine::ui::Button& smallCaptioned(engine::ui::Button& button) {
+    button.object().getComponentInChildren<engine::ui::Text>()->fontSize = smallCaption;
+    return button;
+}
+
 // A button that calls `action` on the screen while the screen exists.
 template <typename Screen, typename Declaring>
 engine::ui::Button& forward(engine::Object& parent, const std::string& name,
@@ -38,9 +43,7 @@ engine::ui::Button& forward(engine::Object& parent, const std::string& name,
                                          [live = engine::Ref<Screen>(screen), action] {
                                              if (live) (live.get()->*action)();
                                          });
-    if (size.x < 200.0f)
-        made.object().getComponentInChildren<engine::ui::Text>()->fontSize = smallCaption;
-    return made;
+    return size.x < 200.0f ? smallCaptioned(made) : made;
 }
 
 PlayFabController& accountStrip(engine::Object& root) {
@@ -99,11 +102,12 @@ void skinShop(engine::Object& root, GameController& controller, const onlineScre
         engine::Object& lock =
             w::panel(cell, "Lock", {0.0f, 0.0f}, {step - 16.0f, 340.0f}, lockColour);
         w::label(lock, "Name", data.skinNames[i], {0.0f, 90.0f}, {step - 40.0f, 60.0f}, 28);
-        w::button(lock, "Unlock", std::to_string(GameController::skinPrice(index)) + " credits",
-                  {0.0f, -90.0f}, {step - 40.0f, 70.0f}, [live, index] {
-                      if (live) live->UnlockSkin(index);
-                  });
-        controller.unlockedButtons.emplace_back(select);
+        smallCaptioned(w::button(lock, "Unlock",
+                                 std::to_string(GameController::skinPrice(index)) + " credits",
+                                 {0.0f, -90.0f}, {step - 40.0f, 70.0f}, [live, index] {
+                                     if (live) live->UnlockSkin(index);
+                                 }));
+        controller.unlockedButtons.emplace_back(smallCaptioned(select));
         controller.buttonsLock.emplace_back(lock);
     }
     forward(panel, "Close", "Close", {0.0f, -225.0f}, {260.0f, 70.0f}, controller,

@@ -132,6 +132,20 @@ TEST_F(FriendsControllerTest, EachSubmitSendsItsOneKindOfIdThenReadsTheList) {
     EXPECT_EQ(rows(), (std::vector<std::string>{"Vex"}));
 }
 
+TEST_F(FriendsControllerTest, AnIdOfNoKnownKindIsRefusedByItsNumberAndNothingIsSent) {
+    FriendsController& controller = open();
+    try {
+        controller.AddFriend(static_cast<FriendIdType>(7), "vex-id");
+        ADD_FAILURE() << "an unknown kind of id was accepted";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "friend id type 7 is none of player id, user name, email, display name");
+    }
+    menu.wait(1.1);
+    ASSERT_TRUE(menu.settle());
+    EXPECT_TRUE(menu.net.fake.requests().empty());
+}
+
 TEST_F(FriendsControllerTest, AFriendMatchingNoPlayerShowsTheReportAndTheListIsReadAllTheSame) {
     open();
     menu.net.fake.fail("POST /v1/friends", 404, "player_not_found", "no player matches",
