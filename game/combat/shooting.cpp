@@ -29,6 +29,8 @@ void shooting::awake() {
     player_ = &requiredComponent<playerProperties>(self, "shooting", "playerProperties");
     movementScript = &requiredComponent<movement>(self, "shooting", "a movement behaviour");
     loadouts = requiredComponent<PlayerDirectory>(self, "shooting", "a PlayerDirectory").WeaponList;
+    // The player is made at run time from a template, after the screen it reports to.
+    if (!reloadingText) reloadingText = scene().find(reloadingNoticeName, true);
     dur = 99.0f;
     reloadAllWeapons();
     enableWeapon();

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "engine/scene/behaviour.h"
 #include "engine/scene/event.h"
@@ -52,10 +53,12 @@ class shooting : public engine::Behaviour {
     std::array<float, 2> reloadTimer = {0.0f, 0.0f};
     // The current weapon is recharging.
     bool isReloading = false;
-    // The "reloading" notice, shown while recharging.
+    // The "reloading" notice, shown while recharging; when no designer set it, the scene's
+    // object named reloadingNoticeName.
     engine::Ref<engine::Object> reloadingText;
     engine::Ref<engine::Animator> anim;
 
+    static constexpr std::string_view reloadingNoticeName = "reloadingText";
     static constexpr float warmUpSeconds = 0.25f;
     // Where the warm-up restarts after a swap that applies the swap perks.
     static constexpr float swapWarmUpStart = -0.75f;

@@ -78,10 +78,9 @@ engine::Object& addTargetMarker(engine::Scene& scene) {
     return marker;
 }
 
-engine::Object& addPlayer(engine::Scene& scene, const hudPieces& hud) {
+engine::Object& addPlayer(engine::Scene& scene) {
     engine::Object& player =
         scene.instantiate(playerTemplate::shipped().recipe(), {0.0f, 0.9f, 0.0f});
-    connectPlayerToHud(player, hud);
     player.getComponent<targeting>()->targetIndicator = &addTargetMarker(scene);
     // The arena counts the hits that the impacts of the level scene will turn into damage.
     for (const weaponLoadout& kind : player.getComponent<PlayerDirectory>()->WeaponList) {
@@ -101,12 +100,9 @@ arenaScene buildArenaScene(engine::Scene& scene, const arenaLayout& layout) {
     arenaScene made;
     addLight(scene);
     addGround(scene, layout.floorSize);
-    made.hud = buildHudPieces(scene, data.elementColours);
-    engine::Object& controls = buildTouchControls(scene);
-    engine::Transform* attack = controls.transform().find("AttackButton");
-    if (attack) addFireButtonFill(controls, attack->object());
+    made.hud = buildCombatHud(scene, buildTouchControls(scene));
 
-    engine::Object& player = addPlayer(scene, made.hud);
+    engine::Object& player = addPlayer(scene);
     made.player = &player;
     made.camera = &addCamera(scene, player);
 

@@ -14,6 +14,8 @@
 #include "game/combat/shoot_button_fill.h"
 #include "game/combat/shooting.h"
 #include "game/content/menu_widgets.h"
+#include "game/content/player_data.h"
+#include "game/content/player_template.h"
 
 namespace game {
 namespace {
@@ -74,8 +76,9 @@ hudPieces buildHudPieces(engine::Scene& scene, const std::array<Vec4, 6>& elemen
     hud.enemyBar =
         scene.instantiate(healthBar(true, elementColours), {}, engine::kIdentity, &canvas)
             .getComponent<HPBar>();
-    engine::ui::Text& notice = menuWidgets::label(canvas, "reloadingText", "<b>RELOADING</b>",
-                                                  {0.0f, -370.0f}, {600.0f, 50.0f}, 36);
+    engine::ui::Text& notice =
+        menuWidgets::label(canvas, std::string(shooting::reloadingNoticeName), "<b>RELOADING</b>",
+                           {0.0f, -370.0f}, {600.0f, 50.0f}, 36);
     notice.object().setActive(false);
     hud.reloadingText = &notice.object();
     return hud;
@@ -106,12 +109,15 @@ shootButtonFill& addFireButtonFill(engine::Object& touchControlsRoot,
     return attackButton.addComponent<shootButtonFill>();
 }
 
-void connectPlayerToHud(engine::Object& player, const hudPieces& hud) {
-    auto* gun = player.getComponent<shooting>();
-    if (!gun) {
-        throw std::invalid_argument("player '" + player.name() + "' has no shooting behaviour");
+hudPieces buildCombatHud(engine::Scene& scene, engine::Object& touchControlsRoot) {
+    engine::Transform* attack = touchControlsRoot.transform().find("AttackButton");
+    if (!attack) {
+        throw std::invalid_argument("touch controls '" + touchControlsRoot.name() +
+                                    "' have no AttackButton for the fire-button fill");
     }
-    gun->reloadingText = hud.reloadingText;
+    hudPieces hud = buildHudPieces(scene, playerTemplate::shipped().data().elementColours);
+    addFireButtonFill(touchControlsRoot, attack->object());
+    return hud;
 }
 
 }  // namespace game

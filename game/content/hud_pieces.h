@@ -16,7 +16,8 @@ class HPBar;
 class shootButtonFill;
 
 // The combat pieces of the level scene's screen: the player's health bar with its magazine
-// bar, the enemy's health bar with its name and description, and the "reloading" notice.
+// bar, the enemy's health bar with its name and description, and the "reloading" notice (named
+// as the player's shooting looks it up).
 struct hudPieces {
     engine::Ref<engine::Object> canvas;
     engine::Ref<HPBar> playerBar;
@@ -32,7 +33,9 @@ hudPieces buildHudPieces(engine::Scene& scene, const std::array<engine::Vec4, 6>
 // the button the app draws; the touch-controls root becomes a screen canvas if it is not one.
 shootButtonFill& addFireButtonFill(engine::Object& touchControlsRoot, engine::Object& attackButton);
 
-// Shows the player's recharge on the HUD's "reloading" notice.
-void connectPlayerToHud(engine::Object& player, const hudPieces& hud);
+// The level scene's combat pieces: the HUD in the shipped player's element colours, and the
+// fire-button fill on the touch controls' "AttackButton". Throws std::invalid_argument naming the
+// touch-controls root when it has no such button.
+hudPieces buildCombatHud(engine::Scene& scene, engine::Object& touchControlsRoot);
 
 }  // namespace game

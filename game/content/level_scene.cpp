@@ -1,12 +1,14 @@
 #include "engine/scene/scene.h"
 #include "game/content/game_scenes.h"
+#include "game/content/hud_pieces.h"
 #include "game/content/touch_controls.h"
 
 namespace game {
 
 // Each subsystem's level-scene pieces are added here, in the order they publish themselves.
 void buildLevelScene(engine::Scene& scene) {
-    buildTouchControls(scene);
+    engine::Object& touchControls = buildTouchControls(scene);
+    buildCombatHud(scene, touchControls);
 }
 
 }  // namespace game

@@ -105,7 +105,8 @@ playerTemplate::playerTemplate(std::shared_ptr<const playerData> data)
               ring.object().getComponent<engine::AudioSource>()->playOnAwake = true;
               root.addComponent<timedLife>().destroyDelay = data->knockbackSeconds;
           })),
-      recipe_("player", [this](engine::Object& root) { build(root); }) {}
+      recipe_(std::make_shared<engine::Template>("player",
+                                                 [this](engine::Object& root) { build(root); })) {}
 
 const playerTemplate& playerTemplate::shipped() {
     static const playerTemplate player(

@@ -25,7 +25,9 @@ class playerTemplate {
     playerTemplate(const playerTemplate&) = delete;
     playerTemplate& operator=(const playerTemplate&) = delete;
 
-    const engine::Template& recipe() const { return recipe_; }
+    const engine::Template& recipe() const { return *recipe_; }
+    // The recipe shared, for holders that keep it (the level generator).
+    std::shared_ptr<const engine::Template> sharedRecipe() const { return recipe_; }
     const playerData& data() const { return *data_; }
 
     // The shipped player (assets/player/player.json), loaded on first use. Throws ContentError
@@ -45,7 +47,7 @@ class playerTemplate {
 
     std::shared_ptr<const playerData> data_;
     std::shared_ptr<const engine::Template> knockback_;
-    engine::Template recipe_;
+    std::shared_ptr<const engine::Template> recipe_;
 };
 
 }  // namespace game

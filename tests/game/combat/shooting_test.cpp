@@ -7,6 +7,10 @@
 
 #include "engine/animation/animator.h"
 #include "engine/particles/particle_emitter.h"
+#include "engine/ui/slider.h"
+#include "game/combat/hp_bar.h"
+#include "game/content/hud_pieces.h"
+#include "game/content/player_data.h"
 #include "tests/game/combat/player_fixture.h"
 
 namespace game {
@@ -126,17 +130,30 @@ TEST_F(ShootingTest, ASwapWhileFiringWaitsAFurtherSecondAndOneWhileIdleDoesNot) 
 }
 
 TEST_F(ShootingTest, AnEmptyMagazineRechargesAfterReloadSpeedPlusTimeSpentDiving) {
+    const hudPieces hud =
+        buildHudPieces(runtime.scene(), playerTemplate::shipped().data().elementColours);
+    const engine::ui::Slider& bar = *hud.playerBar->magazineBar;
+    gun->reloadingText = hud.reloadingText;  // the screen came after the player here
     int volleys = 0;
     while (gun->currentMag[0] > 0) {
         ASSERT_GT(framesUntilVolley(), 0);
         ++volleys;
     }
     EXPECT_EQ(volleys, 24);
+    EXPECT_FLOAT_EQ(bar.value(), 1.0f) << "the bar showed the shots left";
+    EXPECT_FLOAT_EQ(bar.maxValue(), 24.0f);
 
     // 3 s of recharge at 64 frames a second, with 54 frames of diving in the middle.
     fire(true, 100);
     EXPECT_TRUE(gun->isReloading);
     EXPECT_NEAR(gun->reloadTimer[0], 3.0f - 100 * kFrame, 1e-5);
+    // The bar fills from -3 to 0 as the recharge runs.
+    EXPECT_FLOAT_EQ(bar.minValue(), -3.0f);
+    EXPECT_FLOAT_EQ(bar.maxValue(), 0.0f);
+    EXPECT_NEAR(bar.value(), -gun->reloadTimer[0], 1e-5);
+    EXPECT_NEAR(gun->anim->getFloat("ReloadProgress"), 100 * kFrame / 3.0, 1e-4);
+    EXPECT_TRUE(gun->anim->getBool("isReloading"));
+    EXPECT_TRUE(gun->reloadingText->activeSelf());
     steering->isDiving = true;
     fire(true, 54);
     EXPECT_NEAR(gun->reloadTimer[0], 3.0f - 100 * kFrame, 1e-5) << "a dive pauses the recharge";
@@ -148,6 +165,8 @@ TEST_F(ShootingTest, AnEmptyMagazineRechargesAfterReloadSpeedPlusTimeSpentDiving
     EXPECT_TRUE(gun->isReloading) << "the refilling frame still shows the recharge";
     fire(false);
     EXPECT_FALSE(gun->isReloading);
+    EXPECT_FALSE(gun->reloadingText->activeSelf());
+    EXPECT_FLOAT_EQ(bar.value(), 24.0f);
 }
 
 TEST_F(ShootingTest, LettingGoOfFireKeepsAPartlyUsedMagazine) {
