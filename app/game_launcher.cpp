@@ -20,6 +20,7 @@
 #include "engine/render/screenshot_requests.h"
 #include "engine/scene/runtime.h"
 #include "engine/ui/sprite_catalog.h"
+#include "game/content/arena_scene.h"
 #include "game/content/content_file.h"
 #include "game/content/game_process.h"
 
@@ -39,18 +40,32 @@ game::OnlineSettings onlineSettings(const AppOptions& options, const AppSettings
     });
 }
 
+// The build index of the development arena, beside the game's own scenes 0 to 2.
+constexpr int kArenaScene = 100;
+
 // The game process and the runtime it runs in, set up the same way with and without a window.
 struct Game {
     engine::Runtime runtime;
     engine::ClipCatalog clips;
     std::unique_ptr<game::GameProcess> process;
+    bool arena;
 
     Game(const AppOptions& options, const AppSettings& settings)
-        : clips(engine::ClipCatalog::load(game::assetsDirectory() / "audio" / "clips.json")) {
+        : clips(engine::ClipCatalog::load(game::assetsDirectory() / "audio" / "clips.json")),
+          arena(options.arena) {
         if (options.seed) runtime.random().reseed(*options.seed);
         process = std::make_unique<game::GameProcess>(runtime, onlineSettings(options, settings));
+        if (arena) runtime.registerScene(kArenaScene, game::buildArena);
     }
-    void start() { process->start(); }
+    // The main menu (through the start-up scene), or the arena at 60 frames per second.
+    void start() {
+        if (!arena) {
+            process->start();
+            return;
+        }
+        runtime.setTargetFrameRate(60);
+        runtime.loadScene(kArenaScene);
+    }
 };
 
 int runHeadlessGame(const AppOptions& options, const AppSettings& settings) {

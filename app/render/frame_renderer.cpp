@@ -10,7 +10,8 @@ namespace app {
 FrameRenderer::FrameRenderer()
     : lowResTarget_(GL_RGBA8, true, GL_NEAREST), pictureTarget_(GL_RGBA8, true) {}
 
-void FrameRenderer::drawScene(const RenderList& scene, const RenderSettings& settings) {
+void FrameRenderer::drawScene(const RenderList& scene, const RenderSettings& settings,
+                              float viewportHeight) {
     glClearColor(scene.clearColour.r, scene.clearColour.g, scene.clearColour.b, 1.0f);
     glDepthMask(GL_TRUE);
     glStencilMask(0xFF);
@@ -22,7 +23,7 @@ void FrameRenderer::drawScene(const RenderList& scene, const RenderSettings& set
     if (settings.shadows && scene.light.castsShadows) shadows_.draw(meshes_, scene);
     sprites_.assign(scene.particles.begin(), scene.particles.end());
     if (settings.bloom) addGlowHalos(scene, settings.bloomIntensity, sprites_);
-    particlePass_.draw(sprites_, scene.camera);
+    particlePass_.draw(sprites_, scene.camera, viewportHeight);
 }
 
 void FrameRenderer::render(const RenderList& scene, const UiDrawList& ui,
@@ -32,11 +33,11 @@ void FrameRenderer::render(const RenderList& scene, const UiDrawList& ui,
     if (scale == 1.0f) {
         glBindFramebuffer(GL_FRAMEBUFFER, output.framebuffer);
         glViewport(0, 0, output.size.x, output.size.y);
-        drawScene(scene, settings);
+        drawScene(scene, settings, static_cast<float>(output.size.y));
     } else {
         glm::ivec2 lowSize = glm::max(glm::ivec2(glm::vec2(output.size) * scale), glm::ivec2(1));
         lowResTarget_.bind(lowSize);
-        drawScene(scene, settings);
+        drawScene(scene, settings, static_cast<float>(lowSize.y));
         glBindFramebuffer(GL_FRAMEBUFFER, output.framebuffer);
         glViewport(0, 0, output.size.x, output.size.y);
         // Stretched as one textured rectangle (rows of the target run bottom-up).

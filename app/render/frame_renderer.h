@@ -44,7 +44,7 @@ class FrameRenderer {
 
   private:
     // Clears the bound framebuffer and draws the 3D view into it.
-    void drawScene(const RenderList& scene, const RenderSettings& settings);
+    void drawScene(const RenderList& scene, const RenderSettings& settings, float viewportHeight);
 
     MeshSet meshes_;
     LitPass litPass_;

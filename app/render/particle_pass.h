@@ -8,13 +8,16 @@
 
 namespace app {
 
-// Camera-facing round sprites, one instanced draw, added onto the image (additive blending,
-// depth tested against the meshes but not written, so sprites never hide each other).
+// Camera-facing round sprites (streaks when they move), one instanced draw, added onto the
+// image (additive blending, depth tested against the meshes but not written, so sprites never
+// hide each other).
 class ParticlePass {
   public:
     ParticlePass();
 
-    void draw(std::span<const ParticleInstance> particles, const CameraView& camera);
+    // `viewportHeight` in pixels keeps far sprites a few pixels wide.
+    void draw(std::span<const ParticleInstance> particles, const CameraView& camera,
+              float viewportHeight);
 
   private:
     ShaderProgram program_;

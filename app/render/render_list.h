@@ -17,11 +17,12 @@ struct MeshInstance {
     glm::vec4 emissive{0.0f};  // rgb added after lighting; w unused
 };
 
-// A camera-facing additive sprite.
+// A camera-facing additive sprite; a moving one is drawn as a streak along its velocity.
 struct ParticleInstance {
     glm::vec3 position{0.0f};
     float size = 0.1f;
     glm::vec4 colour{1.0f};
+    glm::vec4 velocity{0.0f};  // xyz metres per second; w unused
 };
 
 struct DirectionalLightData {

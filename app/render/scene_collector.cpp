@@ -90,8 +90,10 @@ void SceneCollector::collectParticles(engine::Scene& scene, RenderList& out) {
         auto positions = emitter->positions();
         auto colours = emitter->colors();
         auto sizes = emitter->sizes();
+        auto velocities = emitter->velocities();
         for (size_t i = 0; i < positions.size(); ++i) {
-            out.particles.push_back({positions[i], sizes[i], colours[i]});
+            out.particles.push_back(
+                {positions[i], sizes[i], colours[i], glm::vec4(velocities[i], 0.0f)});
         }
     }
 }

@@ -70,14 +70,18 @@ void buildArena(engine::Scene& scene) {
     }
 }
 
-// The bullets in flight: additive sprites ahead of each character, as the emitters make them.
+// The bullets in flight: 12 cm particles at 40 m/s ahead of each character, as the player's
+// weapons fire them.
 void addBullets(engine::Scene& scene, std::vector<app::ParticleInstance>& out) {
     for (engine::Object* character : scene.rootObjects()) {
         if (character->name() != "character") continue;
         for (int b = 0; b < kBulletsPerCharacter; ++b) {
             engine::Vec3 local{0.3f, 1.3f, 1.0f + 1.5f * static_cast<float>(b)};
-            out.push_back(
-                {character->transform().transformPoint(local), 0.35f, {1.0f, 0.7f, 0.3f, 1.0f}});
+            engine::Vec3 velocity = character->transform().forward() * 40.0f;
+            out.push_back({character->transform().transformPoint(local),
+                           0.12f,
+                           {1.0f, 0.7f, 0.3f, 1.0f},
+                           glm::vec4(velocity, 0.0f)});
         }
     }
 }

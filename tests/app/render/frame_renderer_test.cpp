@@ -149,6 +149,27 @@ TEST_F(FrameRendererTest, ParticlesAddLight) {
     EXPECT_GT(lit.pixel(x, y).b, dark.pixel(x, y).b + 50);
 }
 
+TEST_F(FrameRendererTest, AFastParticleIsAStreakBehindItAndAFarOneStaysVisible) {
+    scene.of(MeshShape::box).clear();
+    // A bullet flying to the right across the view, 12 cm across.
+    scene.particles.push_back({{0.0f, 1.0f, 0.0f}, 0.12f, {1, 1, 1, 1}, {40, 0, 0, 0}});
+    // And a still one far down the floor, smaller than a pixel there.
+    scene.particles.push_back({{0.0f, 0.5f, 90.0f}, 0.02f, {1, 1, 1, 1}, {0, 0, 0, 0}});
+    Image lit = render({});
+    scene.particles.clear();
+    Image dark = render({});
+    auto brighter = [&](glm::vec3 world) {
+        glm::vec4 clip = scene.camera.projection * scene.camera.view * glm::vec4(world, 1.0f);
+        glm::vec2 ndc = glm::vec2(clip) / clip.w;
+        int x = static_cast<int>((ndc.x * 0.5f + 0.5f) * kSize.x);
+        int y = static_cast<int>((0.5f - ndc.y * 0.5f) * kSize.y);
+        return brightness(lit.pixel(x, y)) > brightness(dark.pixel(x, y)) + 60;
+    };
+    EXPECT_TRUE(brighter({-0.4f, 1.0f, 0.0f})) << "the streak trails behind the bullet";
+    EXPECT_FALSE(brighter({0.4f, 1.0f, 0.0f})) << "nothing ahead of it";
+    EXPECT_TRUE(brighter({0.0f, 0.5f, 90.0f})) << "a far particle keeps a few pixels";
+}
+
 TEST_F(FrameRendererTest, UiIsDrawnOverTheSceneAndEnlargedWithThePicture) {
     UiDrawList ui;
     ui.addRect({{10, 10}, {30, 20}}, {0.0f, 1.0f, 0.0f, 1.0f});
