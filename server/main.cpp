@@ -71,9 +71,9 @@ int main(int argc, char** argv) {
                    "Threads hashing passwords and asking the identity service")
         ->envname(env("WORKER_THREADS"))
         ->capture_default_str();
-    app.add_option("--write-threads", settings.write_threads,
-                   "Threads that wait for write transactions to commit")
-        ->envname(env("WRITE_THREADS"))
+    app.add_option("--database-threads", settings.database_threads,
+                   "Threads that wait for the database (writes; on PostgreSQL also reads)")
+        ->envname(env("DATABASE_THREADS"))
         ->capture_default_str();
     app.add_option("--max-body-bytes", settings.max_body_bytes, "Largest request body accepted")
         ->envname(env("MAX_BODY_BYTES"))

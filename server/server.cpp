@@ -26,7 +26,7 @@ struct Server::Parts {
     std::unique_ptr<Api> api;
     std::unique_ptr<Metrics> metrics;
     std::unique_ptr<WorkerPool> workers;
-    std::unique_ptr<WorkerPool> writers;
+    std::unique_ptr<WorkerPool> database_threads;
     std::unique_ptr<HttpServer> http;
 
     std::thread maintenance;
@@ -73,7 +73,8 @@ std::uint16_t Server::start() {
         return metrics->render(db->statistics());
     };
     parts->workers = std::make_unique<WorkerPool>(settings_.worker_threads, settings_.worker_queue);
-    parts->writers = std::make_unique<WorkerPool>(settings_.write_threads, settings_.write_queue);
+    parts->database_threads =
+        std::make_unique<WorkerPool>(settings_.database_threads, settings_.database_queue);
 
     HttpServerOptions http;
     http.host = listen.host;
@@ -83,8 +84,10 @@ std::uint16_t Server::start() {
     http.idle_timeout = settings_.idle_timeout;
     http.request_timeout = settings_.request_timeout;
     http.shutdown_grace = settings_.shutdown_grace;
+    http.reads_on_database_threads = parts->db->dialect() == Dialect::postgresql;
     parts->http = std::make_unique<HttpServer>(
-        http, *parts->api, WorkerPools{*parts->workers, *parts->writers}, *parts->metrics, logger_);
+        http, *parts->api, WorkerPools{*parts->workers, *parts->database_threads}, *parts->metrics,
+        logger_);
     const std::uint16_t port = parts->http->start();
 
     Parts* raw = parts.get();
@@ -114,7 +117,7 @@ void Server::stop() {
     if (!parts_) return;
     parts_->http->stop();
     parts_->workers->stop();
-    parts_->writers->stop();
+    parts_->database_threads->stop();
     {
         std::lock_guard lock(parts_->maintenance_mutex);
         parts_->maintenance_stop = true;

@@ -23,9 +23,10 @@ struct Settings {
     int io_threads = 4;
     int worker_threads = 4;  // password hashing and identity-service calls
     std::size_t worker_queue = 1024;
-    // Threads that wait for write transactions; many, so that SQLite commits big groups.
-    int write_threads = 64;
-    std::size_t write_queue = 8192;
+    // Threads that wait for the database (writes; on PostgreSQL also reads). Many, so that
+    // SQLite commits big groups and PostgreSQL has many statements under way.
+    int database_threads = 64;
+    std::size_t database_queue = 8192;
     std::size_t max_body_bytes = 64 * 1024;
     std::chrono::milliseconds idle_timeout{60'000};
     std::chrono::milliseconds request_timeout{10'000};

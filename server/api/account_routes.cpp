@@ -25,7 +25,7 @@ void add_account_routes(Router& router, Services& services) {
                                                                   text_field(body, "display_name"));
             return json_response(nlohmann::json{{"display_name", name}}.dump());
         },
-        Runs::on_write_threads));
+        Runs::on_database_threads));
 
     router.add(session_route("GET", "/v1/account", [&services](const RequestContext& context) {
         AccountInfo info = services.accounts.info(context.player_id);

@@ -29,7 +29,7 @@ void add_auth_routes(Router& router, Services& services) {
             auto body = parse_json_object(context.request.body);
             return signed_in(services.accounts.sign_in_with_device(text_field(body, "device_id")));
         },
-        Runs::on_write_threads));
+        Runs::on_database_threads));
 
     router.add(sign_in_route(
         "/v1/auth/email",

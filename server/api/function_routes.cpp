@@ -23,7 +23,7 @@ void add_function_routes(Router& router, Services& services) {
                                        log_event, context.request.idempotency_key);
             return json_response(std::move(answer.body), answer.status);
         },
-        Runs::on_write_threads));
+        Runs::on_database_threads));
 }
 
 }  // namespace server

@@ -68,7 +68,7 @@ class HttpServer::Impl {
     const HttpServerOptions& options() const { return options_; }
     Api& api() { return api_; }
     WorkerPool& pool_for(Runs runs) {
-        return runs == Runs::on_slow_workers ? pools_.slow_work : pools_.writes;
+        return runs == Runs::on_slow_workers ? pools_.slow_work : pools_.database;
     }
     Metrics& metrics() { return metrics_; }
     spdlog::logger& logger() { return *logger_; }
@@ -271,7 +271,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
                                              "The server is shutting down; try again shortly", 1),
                         false);
         }
-        if (match.route && match.route->runs != Runs::on_io_thread) {
+        if (match.route && (match.route->runs != Runs::on_io_thread ||
+                            server_.options().reads_on_database_threads)) {
             return hand_to_pool(std::move(request), std::move(match), keep_alive);
         }
         ApiAnswer answer = server_.api().handle(request, match);
@@ -279,7 +280,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
     }
 
     void hand_to_pool(HttpRequest request, RouteMatch match, bool keep_alive) {
-        const Runs runs = match.route->runs;
+        const Runs runs = match.route->runs == Runs::on_slow_workers ? Runs::on_slow_workers
+                                                                     : Runs::on_database_threads;
         auto shared_request = std::make_shared<HttpRequest>(std::move(request));
         auto shared_match = std::make_shared<RouteMatch>(std::move(match));
         no_deadline();

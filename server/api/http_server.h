@@ -18,7 +18,7 @@ class WorkerPool;
 // The threads that run the handlers of routes that must not hold up an I/O thread.
 struct WorkerPools {
     WorkerPool& slow_work;  // password hashing, the identity service
-    WorkerPool& writes;     // waiting for write transactions
+    WorkerPool& database;   // waiting for the database
 };
 
 struct HttpServerOptions {
@@ -34,6 +34,10 @@ struct HttpServerOptions {
     std::chrono::milliseconds request_timeout{10'000};
     // How long stop() waits for requests in flight.
     std::chrono::milliseconds shutdown_grace{10'000};
+    // Run the quick reads on the database threads too: right when every statement is a
+    // network round trip (PostgreSQL), so that more of them can be under way than there are
+    // I/O threads.
+    bool reads_on_database_threads = false;
 };
 
 // HTTP/1.1 with keep-alive on a small pool of I/O threads, each with connections of its own.

@@ -63,7 +63,7 @@ void add_profile_routes(Router& router, Services& services) {
             write_statistic(services.db, context.player_id, name, value);
             return json_response(nlohmann::json{{"name", name}, {"value", value}}.dump());
         },
-        Runs::on_write_threads));
+        Runs::on_database_threads));
 
     router.add(session_route("GET", "/v1/user-data", [&services](const RequestContext& context) {
         UserData data = read_user_data(services.db, context.player_id);
@@ -82,7 +82,7 @@ void add_profile_routes(Router& router, Services& services) {
                 write_user_data(services.db, context.player_id, user_data_changes(body));
             return json_response(nlohmann::json{{"data_version", version}}.dump());
         },
-        Runs::on_write_threads));
+        Runs::on_database_threads));
 
     router.add(session_route("GET", "/v1/inventory", [&services](const RequestContext& context) {
         return inventory_answer(

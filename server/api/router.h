@@ -21,9 +21,9 @@ using RouteHandler = std::function<HttpResponse(const RequestContext&)>;
 
 // Where a route's handler runs.
 enum class Runs {
-    on_io_thread,      // quick reads: answered by the thread that read the request
-    on_write_threads,  // waits for a write transaction to commit
-    on_slow_workers,   // hashes a password or asks an outside service
+    on_io_thread,         // quick reads: answered by the thread that read the request
+    on_database_threads,  // waits for a write transaction to commit
+    on_slow_workers,      // hashes a password or asks an outside service
 };
 
 struct Route {

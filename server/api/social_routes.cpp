@@ -117,7 +117,7 @@ void add_social_routes(Router& router, Services& services) {
             Friend added = add_friend(services.db, context.player_id, kind, id);
             return json_response(nlohmann::json{{"friend", friend_json(added)}}.dump());
         },
-        Runs::on_write_threads));
+        Runs::on_database_threads));
 }
 
 }  // namespace server

@@ -57,15 +57,30 @@ FunctionAnswer ServerFunctions::run(const std::string& player_id, const std::str
     if (idempotency_key) check_idempotency_key(*idempotency_key);
     const std::string print = idempotency_key ? fingerprint(name, params) : std::string();
     const Call call{player_id, name, params, log_event, idempotency_key, print};
+    for (int attempt = 0;; ++attempt) {
+        try {
+            return run_once(*function, checked, call);
+        } catch (const DatabaseError& error) {
+            // Another request with the same key committed first: the next attempt replays its
+            // answer.
+            if (error.kind() != DatabaseError::Kind::unique_violation || !idempotency_key ||
+                attempt > 0) {
+                throw;
+            }
+        }
+    }
+}
 
+FunctionAnswer ServerFunctions::run_once(const ServerFunction& function,
+                                         const FunctionParams& checked, const Call& call) {
     // A refusal undoes the whole transaction; it is then recorded in a transaction of its own.
     std::optional<ServiceError> refusal;
     try {
         return with_write(db_, [&](Transaction& tx) {
-            if (auto earlier = lock_and_replay(tx, call)) return *earlier;
+            if (auto earlier = replay(tx, call)) return *earlier;
             FunctionAnswer answer;
             try {
-                nlohmann::json result = function->body(FunctionContext{tx, player_id, checked});
+                nlohmann::json result = function.body(FunctionContext{tx, call.player_id, checked});
                 answer.body = nlohmann::json{{"result", result}}.dump();
             } catch (const ServiceError& error) {
                 refusal = error;
@@ -78,18 +93,14 @@ FunctionAnswer ServerFunctions::run(const std::string& player_id, const std::str
         if (!refusal) throw;
     }
     return with_write(db_, [&](Transaction& tx) {
-        if (auto earlier = lock_and_replay(tx, call)) return *earlier;
+        if (auto earlier = replay(tx, call)) return *earlier;
         FunctionAnswer answer{refusal->status(), error_body(*refusal)};
         record(tx, call, answer, refusal->code() + ": " + refusal->what());
         return answer;
     });
 }
 
-std::optional<FunctionAnswer> ServerFunctions::lock_and_replay(Transaction& tx,
-                                                               const Call& call) const {
-    if (tx.query("SELECT id FROM players WHERE id = $1 FOR UPDATE", {call.player_id}).empty()) {
-        throw ServiceError(404, "player_not_found", "This account no longer exists");
-    }
+std::optional<FunctionAnswer> ServerFunctions::replay(Transaction& tx, const Call& call) const {
     if (!call.idempotency_key) return std::nullopt;
     auto earlier = tx.query(
         "SELECT fingerprint, status, body, created_at FROM idempotency_keys "

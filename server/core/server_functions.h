@@ -12,16 +12,21 @@
 
 namespace server {
 
+struct ServerFunction;
+class FunctionParams;
+
 // The whole answer of one run: HTTP status and JSON body ({"result":...} or {"error":...}).
 struct FunctionAnswer {
     int status = 200;
     std::string body;
 };
 
-// Runs the named server functions. Each run is one transaction holding the caller's row lock:
-// its effect, its event-log row and its idempotency record commit together or not at all. A
-// refused run changes nothing; its event-log row and idempotency record are then written in a
-// transaction of their own.
+// Runs the named server functions. Each run is one transaction: its effect, its event-log row
+// and its idempotency record commit together or not at all. Every change is one statement that
+// checks and changes its row at once (a balance never passes its limits, an item is changed only
+// by its owner), so concurrent runs on one player serialise on the rows they touch and never
+// lose an update. A refused run changes nothing; its event-log row and idempotency record are
+// then written in a transaction of their own.
 class ServerFunctions {
   public:
     ServerFunctions(Database& db, std::vector<std::string> currencies,
@@ -48,8 +53,10 @@ class ServerFunctions {
         const std::optional<std::string>& idempotency_key;
         const std::string& fingerprint;
     };
-    // Locks the caller's row; answers the stored answer when the idempotency key was used.
-    std::optional<FunctionAnswer> lock_and_replay(Transaction& tx, const Call& call) const;
+    FunctionAnswer run_once(const ServerFunction& function, const FunctionParams& checked,
+                            const Call& call);
+    // The stored answer when the idempotency key was used before.
+    std::optional<FunctionAnswer> replay(Transaction& tx, const Call& call) const;
     // Writes the event-log row and the idempotency record of a run.
     void record(Transaction& tx, const Call& call, const FunctionAnswer& answer,
                 const std::string& outcome) const;

@@ -84,7 +84,8 @@ class Database {
     // Runs `work` in a write transaction and returns once it has committed. When `work` throws,
     // nothing it wrote is kept and the exception reaches the caller. Write transactions on
     // SQLite run one after another; on PostgreSQL they run in parallel and serialise on the
-    // rows they lock. `work` must not start another write transaction.
+    // rows they lock, and one aborted by a deadlock is run again, so `work` must be safe to
+    // repeat. `work` must not start another write transaction.
     virtual void run_write(const std::function<void(Transaction&)>& work) = 0;
     virtual Dialect dialect() const = 0;
     DatabaseStatistics statistics() const;

@@ -67,6 +67,26 @@ TEST_P(ConcurrencyTest, ConcurrentDebitsStopAtZeroAndRefuseTheRest) {
     EXPECT_EQ(server->client().get("/v1/inventory", token).body["currencies"]["CC"], 0);
 }
 
+TEST_P(ConcurrencyTest, RetriesSentAtOnceWithOneIdempotencyKeyApplyOnce) {
+    const std::string token = server->device_session("eager-retrier");
+    constexpr int clients = 16;
+    std::vector<ApiResult> answers(clients);
+    std::vector<std::thread> threads;
+    for (int c = 0; c < clients; ++c) {
+        threads.emplace_back([&, c] {
+            answers[static_cast<std::size_t>(c)] = server->client().call(
+                token, "AddMoney", {{"amount", 7}}, {{"Idempotency-Key", "reward-42"}});
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    for (const auto& answer : answers) {
+        EXPECT_EQ(answer.status, 200) << answer.body;
+        EXPECT_EQ(answer.body, answers[0].body);
+    }
+    EXPECT_EQ(server->client().get("/v1/inventory", token).body["currencies"]["MO"], 7);
+}
+
 PRISMFALL_ON_EVERY_STORE(ConcurrencyTest);
 
 }  // namespace

@@ -233,16 +233,25 @@ std::unique_ptr<Transaction> PostgresDatabase::read() {
 }
 
 void PostgresDatabase::run_write(const std::function<void(Transaction&)>& work) {
-    Connection& connection = acquire();
-    std::unique_ptr<PostgresTransaction> tx;
-    try {
-        tx = std::make_unique<PostgresTransaction>(*this, connection, true);
-    } catch (...) {
-        release(connection);
-        throw;
+    // A deadlock between two transactions aborts one of them; its work is run again.
+    constexpr int attempts = 3;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            Connection& connection = acquire();
+            std::unique_ptr<PostgresTransaction> tx;
+            try {
+                tx = std::make_unique<PostgresTransaction>(*this, connection, true);
+            } catch (...) {
+                release(connection);
+                throw;
+            }
+            work(*tx);
+            tx->commit();
+            return;
+        } catch (const DatabaseError& error) {
+            if (error.kind() != DatabaseError::Kind::busy || attempt == attempts) throw;
+        }
     }
-    work(*tx);
-    tx->commit();
 }
 
 }  // namespace server

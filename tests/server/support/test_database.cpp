@@ -69,7 +69,9 @@ TestDatabase::TestDatabase(const std::string& store) : store_(store) {
 
 TestDatabase::~TestDatabase() {
     try {
-        if (!schema_.empty()) run_admin("DROP SCHEMA " + schema_ + " CASCADE");
+        if (!schema_.empty()) {
+            run_admin("SET client_min_messages = warning; DROP SCHEMA " + schema_ + " CASCADE");
+        }
         if (!directory_.empty()) std::filesystem::remove_all(directory_);
     } catch (const std::exception&) {
         // Leftovers of a failed test are harmless: every test uses names of its own.
