@@ -39,8 +39,10 @@ TEST(FramePacer, TheTargetFrameRateFallsBackTo60) {
 
 TEST(FramePacer, HoldsTheLoopToTheFrameRate) {
     FramePacer pacer;
-    pacer.endFrame(100);
+    // Timed from before the first frame: a deadline never comes sooner than one period after
+    // the one before, so a thread held up by a loaded machine cannot make the frames shorter.
     auto start = Clock::now();
+    pacer.endFrame(100);
     for (int i = 0; i < 5; ++i)
         pacer.endFrame(100);
     EXPECT_GE(Clock::now() - start, milliseconds(45)) << "five frames of 10 ms";
