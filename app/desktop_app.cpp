@@ -43,6 +43,8 @@ DesktopApp::DesktopApp(engine::Runtime& runtime, DesktopOptions options)
 }
 
 DesktopApp::~DesktopApp() {
+    // The GL objects of the members go with this window's context.
+    SDL_GL_MakeCurrent(window_.handle(), window_.context());
     runtime_.rendering().remove(renderHandle_);
     runtime_.input().setSource(nullptr);
     if (options_.clips) engine::setAudioMixer(nullptr);
