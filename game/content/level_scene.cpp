@@ -1,7 +1,9 @@
 #include "engine/scene/scene.h"
 #include "game/content/game_scenes.h"
 #include "game/content/hud_pieces.h"
+#include "game/content/perk_assets.h"
 #include "game/content/touch_controls.h"
+#include "game/content/upgrade_panel.h"
 
 namespace game {
 
@@ -9,6 +11,8 @@ namespace game {
 void buildLevelScene(engine::Scene& scene) {
     engine::Object& touchControls = buildTouchControls(scene);
     buildCombatHud(scene, touchControls);
+    buildUpgradeList(scene, shippedPerkAssets());
+    buildUpgradePanel(scene);
 }
 
 }  // namespace game

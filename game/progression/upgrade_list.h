@@ -1,0 +1,24 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "game/progression/upgrade_set.h"
+
+namespace game {
+
+// The roulette's two draw pools. Process-wide and never cleared: every start of a perk list
+// appends to them, every finished roulette removes its three final perks.
+struct UpgradeList {
+    using pool = std::vector<std::shared_ptr<const upgradeSet>>;
+
+    // Drawn from at difficulty 5 and below.
+    static inline pool tutorialUpgrades;
+    // Drawn from at difficulty 6 and above.
+    static inline pool allUpgrades;
+
+    // Both pools emptied, as at process start; for tests.
+    static void reset();
+};
+
+}  // namespace game
