@@ -6,6 +6,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "engine/audio/audio_source.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -241,6 +242,36 @@ TEST_F(UpgradeTest, RefusesASlotIndexOutsideTheThreeSlots) {
             EXPECT_NE(std::string(error.what()).find(std::to_string(index)), std::string::npos);
         }
     }
+}
+
+TEST(UpgradeSetUpTest, APanelWithoutThreeSlotImagesIsRefusedByName) {
+    engine::Runtime runtime(testing::isolatedRuntime());
+    runtime.registerScene(1, [](engine::Scene& scene) {
+        engine::Object& root = scene.createObject("BrokenPanel");
+        root.addComponent<engine::AudioSource>("roulette_spin");
+        auto& broken = root.addComponent<upgrade>();
+        broken.floatingArrowUI = &root.createChild("Arrow");
+        broken.upgradeConfirm = &root.createChild("Confirm");
+        broken.panel = &root.createChild("Roulette");
+        broken.prompt = &root.createChild("Prompt");
+        broken.description = &root.createChild("Description").addComponent<engine::ui::Text>();
+        broken.promptLevelText = &root.createChild("Level").addComponent<engine::ui::Text>();
+        for (const char* name : {"Slot0", "Slot1"}) {
+            engine::Object& slot = root.createChild(name);
+            slot.addComponent<engine::ui::Button>();
+            broken.slotImages.emplace_back(&slot.addComponent<engine::ui::Image>());
+        }
+    });
+    try {
+        runtime.loadScene(1);
+        ADD_FAILURE() << "two slot images were accepted";
+    } catch (const std::invalid_argument& error) {
+        EXPECT_NE(std::string(error.what()).find("'BrokenPanel'"), std::string::npos)
+            << error.what();
+        EXPECT_NE(std::string(error.what()).find("slotImages holds 2 entries"), std::string::npos)
+            << error.what();
+    }
+    gameManager::reset();
 }
 
 }  // namespace
