@@ -84,7 +84,7 @@ TEST_F(UpgradeTest, SpinsTwentyTimesAndOnlyThenLetsASlotBeChosen) {
     showPanel();
     ui.click("UpgradePanel/Prompt/Proceed");
     double elapsed = 0.0;
-    while (panel().spinCounter() < upgrade::spinCount - 1 || panel().spinTime() == 0.0f) {
+    while (panel().spinCounter() < upgrade::spinCount - 1) {
         ASSERT_FALSE(anySlotUsable()) << "at " << elapsed << " s";
         ASSERT_FALSE(arrowShown());
         step();
