@@ -149,6 +149,32 @@ TEST_F(DesktopAppTest, AMouseClickOnAButtonClicksIt) {
     EXPECT_TRUE(runtime.input().pointerOverUi()) << "the press is the UI's, not a world tap";
 }
 
+TEST_F(DesktopAppTest, SpritesShowTheirShapeInTheirColourAndFillsShowTheirShare) {
+    engine::Object& canvasObject = *runtime.scene().find("canvas");
+    auto& icon = canvasObject.createChild("icon").addComponent<engine::ui::Image>("circle_test");
+    icon.rect().anchorAt({0, 0}, {100, 100}, {400, 100});  // its bottom left at (400, 100)
+    auto& bar = canvasObject.createChild("bar").addComponent<engine::ui::Image>();
+    bar.color = {0.0f, 1.0f, 0.0f, 1.0f};
+    bar.type = engine::ui::ImageType::Filled;
+    bar.setFillAmount(0.25f);
+    bar.rect().anchorAt({0, 0}, {200, 20}, {20, 20});  // from x 20 to 220, a quarter filled
+
+    DesktopOptions o = options();
+    o.sprites = engine::ui::SpriteCatalog(
+        {{"circle_test", engine::ui::SpriteShape::Circle, {1.0f, 0.0f, 1.0f, 1.0f}, "", ""}});
+    o.screenshotAtExit = (folder / "sprites.png").string();
+    {
+        DesktopApp app(runtime, o);
+        ASSERT_EQ(app.run(1), 0);
+    }
+    Image picture = readPng(o.screenshotAtExit);
+    // Window rows run from the top: canvas y 150 is row 480 - 150.
+    EXPECT_EQ(picture.pixel(450, 330), glm::u8vec4(255, 0, 255, 255)) << "the circle's middle";
+    EXPECT_NE(picture.pixel(403, 283), glm::u8vec4(255, 0, 255, 255)) << "outside its rim";
+    EXPECT_EQ(picture.pixel(60, 450), glm::u8vec4(0, 255, 0, 255)) << "inside the filled quarter";
+    EXPECT_NE(picture.pixel(120, 450), glm::u8vec4(0, 255, 0, 255)) << "beyond it";
+}
+
 TEST_F(DesktopAppTest, AnUnwritableExitScreenshotFailsTheRun) {
     DesktopOptions o = options();
     o.screenshotAtExit = (folder / "missing" / "frame.png").string();
