@@ -56,8 +56,6 @@ class DesktopApp {
     int run(std::optional<std::int64_t> frames);
 
     const DrawStats& lastDraw() const { return stats_; }
-    Window& window() { return window_; }
-    DeviceInput& devices() { return *devices_; }
 
   private:
     void pollEvents();

@@ -4,12 +4,7 @@
 #define GL_GLEXT_PROTOTYPES 1
 #include <SDL_opengl.h>
 
-#include <string>
-
 namespace app {
-
-// Throws std::runtime_error naming `what` when the GL error flag is set; drains queued errors.
-void checkGl(const std::string& what);
 
 // Sampling of the bound 2D texture: the filters for drawing it smaller and larger, edges
 // clamped (nothing the 2D layer draws repeats).

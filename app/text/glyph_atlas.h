@@ -27,7 +27,6 @@ class GlyphAtlas {
     const AtlasGlyph& glyph(char32_t code, bool bold, int pixelSize);
     // Drops every page once more than `maxPages` are in use; call between frames only.
     void trim(size_t maxPages = 4);
-    size_t pageCount() const { return pages_.size(); }
 
   private:
     struct Page {

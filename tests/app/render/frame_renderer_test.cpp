@@ -4,8 +4,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "app/render/camera_view.h"
 #include "gl_test_context.h"
+#include "render/test_camera.h"
 
 namespace app {
 namespace {
@@ -53,7 +53,7 @@ class FrameRendererTest : public testing::GlTestContext {
         scene.of(MeshShape::box).push_back(instance({0, 1, 0}, {2, 2, 2}, {0.9f, 0.1f, 0.1f}));
         glm::vec3 eye{0, 4, -8};
         glm::quat look = glm::quatLookAtLH(glm::normalize(glm::vec3(0, 1, 0) - eye), {0, 1, 0});
-        scene.camera = makeCameraView(eye, look, 60.0f, 320.0f / 240.0f, 0.1f, 200.0f);
+        scene.camera = testing::cameraView(eye, look, 60.0f, 320.0f / 240.0f, 0.1f, 200.0f);
         scene.light.direction = {0.0f, -1.0f, 1.0f};  // from behind the camera, downward
     }
 

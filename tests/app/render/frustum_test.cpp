@@ -4,7 +4,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "app/render/camera_view.h"
+#include "render/test_camera.h"
 
 namespace app {
 namespace {
@@ -12,7 +12,8 @@ namespace {
 // A camera at the origin looking along +z with a 90 degree vertical view, square picture,
 // drawing from 0.5 to 100 m.
 Frustum looking() {
-    CameraView view = makeCameraView({0, 0, 0}, glm::quat(1, 0, 0, 0), 90.0f, 1.0f, 0.5f, 100.0f);
+    CameraView view =
+        testing::cameraView({0, 0, 0}, glm::quat(1, 0, 0, 0), 90.0f, 1.0f, 0.5f, 100.0f);
     return Frustum(view.projection * view.view);
 }
 
