@@ -14,6 +14,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/object.h"
 #include "engine/scene/template.h"
+#include "game/combat/health.h"
 #include "game/content/content_file.h"
 #include "game/content/player_data.h"
 #include "game/core/element.h"
@@ -179,6 +180,7 @@ void buildEnemy(engine::Object& root, const enemyKind& k, int32_t elementIndex, 
     record.Weapon[0]->ROFModifier = k.ROFModifier;
     record.Weapon[0]->elementIndex = elementIndex;
 
+    root.addComponent<health>();
     root.addComponent<enemyPathing>().rangeFromTarget = k.rangeFromTarget;
     addAttack(root, k, colour, pieces);
 }

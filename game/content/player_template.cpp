@@ -11,6 +11,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
+#include "game/combat/health.h"
 #include "game/combat/movement.h"
 #include "game/combat/player_directory.h"
 #include "game/combat/player_properties.h"
@@ -125,6 +126,7 @@ void playerTemplate::build(engine::Object& root) const {
     body.setFreezeRotation(true);
     root.addComponent<engine::Animator>(animatorController());
     root.addComponent<playerProperties>();
+    root.addComponent<health>();
     auto& directory = root.addComponent<PlayerDirectory>();
     auto& steering = root.addComponent<movement>();
     steering.distToGround = data.distToGround;
