@@ -30,14 +30,17 @@ class DamageFixture : public EnemyFixture {
         step(2);
     }
 
-    // An enemy standing still at `position` with exactly `stats` (after scaling).
-    engine::Object& makeTarget(engine::Vec3 position, Stats stats = {}) {
+    // An enemy standing still at `position` with exactly `stats` (after scaling); `designer`
+    // adds more parts.
+    engine::Object& makeTarget(engine::Vec3 position, Stats stats = {},
+                               const Designer& designer = {}) {
         engine::Object& enemy = makeEnemy(position, [&](engine::Object& root) {
             // Standing still, but alive.
             auto& pathing = *root.getComponent<enemyPathing>();
             pathing.setEnabled(false);
             pathing.isAlive = true;
             root.addComponent<health>();
+            if (designer) designer(root);
         });
         auto& record = *enemy.getComponent<enemyProperties>();
         record.elementalIndex = stats.element;
