@@ -78,6 +78,8 @@ FunctionAnswer ServerFunctions::run_once(const ServerFunction& function,
     try {
         return with_write(db_, [&](Transaction& tx) {
             if (auto earlier = replay(tx, call)) return *earlier;
+            // Logged first: the rows the body locks then stay locked for as short as can be.
+            log_event(tx, call, "ok");
             FunctionAnswer answer;
             try {
                 nlohmann::json result = function.body(FunctionContext{tx, call.player_id, checked});
@@ -86,7 +88,7 @@ FunctionAnswer ServerFunctions::run_once(const ServerFunction& function,
                 refusal = error;
                 throw;
             }
-            record(tx, call, answer, "ok");
+            remember_answer(tx, call, answer);
             return answer;
         });
     } catch (const ServiceError&) {
@@ -95,7 +97,8 @@ FunctionAnswer ServerFunctions::run_once(const ServerFunction& function,
     return with_write(db_, [&](Transaction& tx) {
         if (auto earlier = replay(tx, call)) return *earlier;
         FunctionAnswer answer{refusal->status(), error_body(*refusal)};
-        record(tx, call, answer, refusal->code() + ": " + refusal->what());
+        log_event(tx, call, refusal->code() + ": " + refusal->what());
+        remember_answer(tx, call, answer);
         return answer;
     });
 }
@@ -122,15 +125,18 @@ std::optional<FunctionAnswer> ServerFunctions::replay(Transaction& tx, const Cal
     return FunctionAnswer{static_cast<int>(earlier[0].integer(1)), earlier[0].text(2)};
 }
 
-void ServerFunctions::record(Transaction& tx, const Call& call, const FunctionAnswer& answer,
-                             const std::string& outcome) const {
+void ServerFunctions::log_event(Transaction& tx, const Call& call,
+                                const std::string& outcome) const {
+    if (!call.log_event) return;
+    tx.execute(
+        "INSERT INTO event_log (player_id, function_name, parameters, outcome, created_at) "
+        "VALUES ($1, $2, $3, $4, $5)",
+        {call.player_id, call.name, call.params.dump(), outcome, unix_millis()});
+}
+
+void ServerFunctions::remember_answer(Transaction& tx, const Call& call,
+                                      const FunctionAnswer& answer) const {
     const std::int64_t now = unix_millis();
-    if (call.log_event) {
-        tx.execute(
-            "INSERT INTO event_log (player_id, function_name, parameters, outcome, created_at) "
-            "VALUES ($1, $2, $3, $4, $5)",
-            {call.player_id, call.name, call.params.dump(), outcome, now});
-    }
     if (call.idempotency_key) {
         tx.execute(
             "INSERT INTO idempotency_keys (player_id, idem_key, fingerprint, status, body, "

@@ -57,9 +57,10 @@ class ServerFunctions {
                             const Call& call);
     // The stored answer when the idempotency key was used before.
     std::optional<FunctionAnswer> replay(Transaction& tx, const Call& call) const;
-    // Writes the event-log row and the idempotency record of a run.
-    void record(Transaction& tx, const Call& call, const FunctionAnswer& answer,
-                const std::string& outcome) const;
+    // The event-log row of a run, when the call asks for one.
+    void log_event(Transaction& tx, const Call& call, const std::string& outcome) const;
+    // The idempotency record of a run, when the call has a key.
+    void remember_answer(Transaction& tx, const Call& call, const FunctionAnswer& answer) const;
 
     Database& db_;
     std::vector<std::string> currencies_;

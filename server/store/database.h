@@ -41,7 +41,6 @@ class Row {
     const std::string& text(std::size_t column) const;
     // The text, or nothing for NULL.
     std::optional<std::string> optional_text(std::size_t column) const;
-    std::size_t size() const { return values_.size(); }
 
   private:
     const SqlValue& at(std::size_t column) const;
