@@ -331,9 +331,28 @@ class Connection : public std::enable_shared_from_this<Connection> {
             [self = shared_from_this(), keep_alive](beast::error_code error, std::size_t) {
                 self->busy_ = false;
                 self->server_.request_finished();
-                if (error || !keep_alive) return self->close();
+                if (error) return self->close();
+                if (!keep_alive) return self->linger_then_close();
                 self->read();
             });
+    }
+
+    // Ends the connection after an answer while the client may still be sending (a body we
+    // refused, say): closing with unread data would reset the connection and could destroy the
+    // answer before the client reads it. So stop sending, drain what arrives, then close.
+    void linger_then_close() {
+        beast::error_code ignored;
+        socket_.shutdown(tcp::socket::shutdown_send, ignored);
+        expire_in(std::chrono::milliseconds(2000));
+        drain();
+    }
+
+    void drain() {
+        socket_.async_read_some(net::buffer(drain_buffer_),
+                                [self = shared_from_this()](beast::error_code error, std::size_t) {
+                                    if (error) return self->close();
+                                    self->drain();
+                                });
     }
 
     void close() {
@@ -350,6 +369,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     std::string remote_address_;
     std::string out_head_;
     std::string out_body_;
+    std::array<char, 4096> drain_buffer_{};
     bool busy_ = false;
     Clock::time_point started_;
     // Steady-clock ticks after which the client has taken too long; 0 for none.

@@ -11,7 +11,7 @@ using nlohmann::json;
 
 class AccountsTest : public StoreTest {
   protected:
-    void adjust(Settings& settings) override { settings.lockout = {5, std::chrono::seconds(1)}; }
+    void adjust(Settings& settings) override { settings.lockout = {5, std::chrono::seconds(2)}; }
 
     ApiResult register_account(const std::string& email, const std::string& username,
                                const std::string& password = "correct horse") {
@@ -123,7 +123,7 @@ TEST_P(AccountsTest, FiveWrongPasswordsLockTheAccountForTheLockoutTime) {
     EXPECT_EQ(locked.code(), "account_locked");
     EXPECT_FALSE(locked.header("Retry-After").empty());
 
-    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
     EXPECT_EQ(email_sign_in("erin@example.com", "correct horse").status, 200);
 }
 
@@ -225,11 +225,11 @@ TEST_P(AccountsTest, EverySessionRouteRefusesMissingOrBadTokensAndChangesNothing
 
 TEST_P(AccountsTest, ExpiredSessionsAreRefused) {
     TestServer short_lived(GetParam(), [](Settings& settings) {
-        settings.session_lifetime = std::chrono::seconds(1);
+        settings.session_lifetime = std::chrono::seconds(2);
     });
     const std::string token = short_lived.device_session("brief");
     EXPECT_EQ(short_lived.client().get("/v1/stats", token).status, 200);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
     EXPECT_EQ(short_lived.client().get("/v1/stats", token).status, 401);
 }
 

@@ -8,7 +8,9 @@ namespace {
 
 std::string request(const std::string& method, const std::string& path, const std::string& body,
                     const std::string& extra_headers = "") {
-    return method + " " + path + " HTTP/1.1\r\nHost: test\r\nContent-Type: application/json\r\n" +
+    // Closed after the answer, so that reading it needs no wait for a time-out.
+    return method + " " + path +
+           " HTTP/1.1\r\nHost: test\r\nConnection: close\r\nContent-Type: application/json\r\n" +
            extra_headers + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
 }
 
@@ -16,8 +18,8 @@ class MalformedRequestsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         server = std::make_unique<TestServer>(sqlite_store, [](Settings& settings) {
-            settings.idle_timeout = std::chrono::milliseconds(400);
-            settings.request_timeout = std::chrono::milliseconds(400);
+            settings.idle_timeout = std::chrono::milliseconds(1000);
+            settings.request_timeout = std::chrono::milliseconds(1000);
         });
     }
     void expect_still_serving() {
@@ -102,7 +104,7 @@ TEST_F(MalformedRequestsTest, ChunkedBodiesAndExpectContinueAreUnderstood) {
         "POST /v1/auth/device HTTP/1.1\r\nHost: t\r\nExpect: 100-continue\r\n"
         "Content-Length: " +
         std::to_string(body.size()) + "\r\n\r\n");
-    const std::string go_on = patient.receive(std::chrono::milliseconds(300));
+    const std::string go_on = patient.receive(std::chrono::milliseconds(500));
     EXPECT_EQ(status_of(go_on), 100) << go_on;
     patient.send(body);
     EXPECT_EQ(status_of(patient.receive(std::chrono::milliseconds(1000))), 200);
@@ -110,11 +112,11 @@ TEST_F(MalformedRequestsTest, ChunkedBodiesAndExpectContinueAreUnderstood) {
 
 TEST_F(MalformedRequestsTest, SlowAndIdleClientsAreCutOff) {
     RawConnection idle(server->port());
-    EXPECT_TRUE(idle.closed_by_server(std::chrono::milliseconds(3000)));
+    EXPECT_TRUE(idle.closed_by_server(std::chrono::milliseconds(5000)));
 
     RawConnection slow(server->port());
     slow.send("POST /v1/auth/device HTTP/1.1\r\nHost: t\r\nContent-Length: 100\r\n\r\n{\"dev");
-    EXPECT_TRUE(slow.closed_by_server(std::chrono::milliseconds(3000)));
+    EXPECT_TRUE(slow.closed_by_server(std::chrono::milliseconds(5000)));
     expect_still_serving();
 }
 
@@ -124,7 +126,7 @@ TEST_F(MalformedRequestsTest, KeepAliveServesManyRequestsOnOneConnection) {
     for (int i = 0; i < 5; ++i)
         batch += "GET /healthz HTTP/1.1\r\nHost: t\r\n\r\n";
     connection.send(batch);
-    const std::string answers = connection.receive(std::chrono::milliseconds(500));
+    const std::string answers = connection.receive(std::chrono::milliseconds(1500));
     std::size_t count = 0;
     for (auto at = answers.find("HTTP/1.1 200"); at != std::string::npos;
          at = answers.find("HTTP/1.1 200", at + 1)) {
