@@ -7,7 +7,6 @@
 #include "engine/camera/camera.h"
 #include "engine/particles/particle_emitter.h"
 #include "engine/physics/box_collider.h"
-#include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
@@ -16,6 +15,7 @@
 #include "game/combat/targeting.h"
 #include "game/content/arena_camera.h"
 #include "game/content/arena_stand_in.h"
+#include "game/content/combat_stage.h"
 #include "game/content/player_data.h"
 #include "game/content/player_template.h"
 #include "game/content/touch_controls.h"
@@ -50,12 +50,6 @@ void addGround(engine::Scene& scene, float side) {
     solidBox(scene, "wallWest", {-edge, 0.5f, 0.0f}, {0.5f, 1.0f, side}, wall);
 }
 
-void addLight(engine::Scene& scene) {
-    engine::Object& sun = scene.createObject("sun");
-    sun.transform().setEulerAngles({50.0f, 30.0f, 0.0f});
-    sun.addComponent<engine::Light>();
-}
-
 engine::Object& addCamera(engine::Scene& scene, engine::Object& player) {
     engine::Object& eye = scene.createObject("mainCamera");
     eye.setTag(std::string(engine::kMainCameraTag));
@@ -64,18 +58,6 @@ engine::Object& addCamera(engine::Scene& scene, engine::Object& player) {
     follow.target = &player;
     follow.lateUpdate();
     return eye;
-}
-
-// The marker shown on the locked enemy: a flat ring under its feet.
-engine::Object& addTargetMarker(engine::Scene& scene) {
-    engine::Object& marker = scene.createObject("Target");
-    engine::Object& disc = marker.createChild("disc");
-    disc.transform().setLocalPosition({0.0f, -0.95f, 0.0f});
-    auto& mesh = disc.addComponent<engine::MeshRenderer>(
-        engine::MeshShape::cylinder, Vec3{1.6f, 0.04f, 1.6f}, Vec4{1.0f, 0.85f, 0.2f, 1.0f});
-    mesh.emissive = {1.2f, 1.0f, 0.3f};
-    marker.transform().setPosition(targeting::parkedIndicator);
-    return marker;
 }
 
 engine::Object& addPlayer(engine::Scene& scene) {
@@ -98,7 +80,7 @@ arenaScene buildArenaScene(engine::Scene& scene, const arenaLayout& layout) {
     const playerData& data = playerTemplate::shipped().data();
 
     arenaScene made;
-    addLight(scene);
+    addSun(scene);
     addGround(scene, layout.floorSize);
     made.hud = buildCombatHud(scene, buildTouchControls(scene));
 

@@ -1,6 +1,8 @@
 #include "engine/scene/scene.h"
 #include "game/content/game_scenes.h"
 #include "game/content/hud_pieces.h"
+#include "game/content/level_content.h"
+#include "game/content/level_wiring.h"
 #include "game/content/perk_assets.h"
 #include "game/content/touch_controls.h"
 #include "game/content/upgrade_panel.h"
@@ -13,6 +15,7 @@ void buildLevelScene(engine::Scene& scene) {
     buildCombatHud(scene, touchControls);
     buildUpgradeList(scene, shippedPerkAssets());
     buildUpgradePanel(scene);
+    wireLevel(scene, levelContent::shipped());
 }
 
 }  // namespace game

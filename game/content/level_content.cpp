@@ -1,0 +1,52 @@
+#include "game/content/level_content.h"
+
+#include <memory>
+
+#include "engine/physics/rigid_body.h"
+#include "engine/physics/sphere_collider.h"
+#include "engine/scene/object.h"
+#include "engine/scene/template.h"
+#include "game/combat/impact_collider.h"
+#include "game/combat/projectile.h"
+
+namespace game {
+namespace {
+
+// A blow's impact: the trigger sphere that hurts the player once when armed.
+std::shared_ptr<const engine::Template> blowImpact() {
+    return std::make_shared<const engine::Template>("EnemyImpact", [](engine::Object& root) {
+        root.addComponent<engine::SphereCollider>().isTrigger = true;
+        root.addComponent<impactCollider>();
+    });
+}
+
+// A lobber's bomb: it flies as a rigid body and, once its fuse has burnt, becomes `impact`.
+std::shared_ptr<const engine::Template> thrownBomb(std::shared_ptr<const engine::Template> impact) {
+    return std::make_shared<const engine::Template>(
+        "EnemyBomb", [impact = std::move(impact)](engine::Object& root) {
+            auto& sphere = root.addComponent<engine::SphereCollider>();
+            sphere.isTrigger = true;
+            sphere.radius = 0.35f;
+            root.addComponent<engine::RigidBody>();
+            root.addComponent<projectile>().impactObj = impact;
+        });
+}
+
+enemyAttackPieces shippedPieces() {
+    std::shared_ptr<const engine::Template> impact = blowImpact();
+    return {impact, thrownBomb(impact)};
+}
+
+}  // namespace
+
+levelContent::levelContent()
+    : pieces_(shippedPieces()),
+      enemies_(enemyTemplates::defaultFile(), pieces_),
+      world_(mapBlockDesigns::defaultFile(), mapSpecData::defaultFile(), enemies_.lookup()) {}
+
+const levelContent& levelContent::shipped() {
+    static const levelContent content;
+    return content;
+}
+
+}  // namespace game

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "game/content/enemy_templates.h"
+#include "game/content/level_world.h"
+
+namespace game {
+
+// The shipped designer data the level scene is made of, read once for the process: the enemy
+// templates with the impact and the thrown bomb their attacks copy, and the level's world
+// (map blocks and map data) whose enemy names they resolve.
+class levelContent {
+  public:
+    levelContent();
+    levelContent(const levelContent&) = delete;
+    levelContent& operator=(const levelContent&) = delete;
+
+    // Loaded on first use. Throws ContentError naming the file and the field when the data is
+    // malformed; a later call tries again.
+    static const levelContent& shipped();
+
+    const enemyAttackPieces& attackPieces() const { return pieces_; }
+    const enemyTemplates& enemies() const { return enemies_; }
+    const levelWorld& world() const { return world_; }
+
+  private:
+    enemyAttackPieces pieces_;
+    enemyTemplates enemies_;
+    levelWorld world_;
+};
+
+}  // namespace game
