@@ -12,9 +12,9 @@
 namespace game {
 namespace {
 
-// A blow's impact: the trigger sphere that hurts the player once when armed.
-std::shared_ptr<const engine::Template> blowImpact() {
-    return std::make_shared<const engine::Template>("EnemyImpact", [](engine::Object& root) {
+// The trigger sphere a hit places: armed, it hurts each opponent of its owner inside it once.
+std::shared_ptr<const engine::Template> hitImpact() {
+    return std::make_shared<const engine::Template>("Impact", [](engine::Object& root) {
         root.addComponent<engine::SphereCollider>().isTrigger = true;
         root.addComponent<impactCollider>();
     });
@@ -33,7 +33,7 @@ std::shared_ptr<const engine::Template> thrownBomb(std::shared_ptr<const engine:
 }
 
 enemyAttackPieces shippedPieces() {
-    std::shared_ptr<const engine::Template> impact = blowImpact();
+    std::shared_ptr<const engine::Template> impact = hitImpact();
     return {impact, thrownBomb(impact)};
 }
 

@@ -5,9 +5,10 @@
 
 namespace game {
 
-// The shipped designer data the level scene is made of, read once for the process: the enemy
-// templates with the impact and the thrown bomb their attacks copy, and the level's world
-// (map blocks and map data) whose enemy names they resolve.
+// The shipped designer data the level scene is made of, read once for the process: the impact
+// every hit places (bullets, blows and bursting bombs alike: it applies its owner's weapon),
+// the enemy templates with the impact and the thrown bomb their attacks copy, and the level's
+// world (map blocks and map data) whose enemy names they resolve.
 class levelContent {
   public:
     levelContent();
@@ -18,6 +19,7 @@ class levelContent {
     // malformed; a later call tries again.
     static const levelContent& shipped();
 
+    const std::shared_ptr<const engine::Template>& impact() const { return pieces_.blowImpact; }
     const enemyAttackPieces& attackPieces() const { return pieces_; }
     const enemyTemplates& enemies() const { return enemies_; }
     const levelWorld& world() const { return world_; }

@@ -1,23 +1,47 @@
 #include "game/content/level_wiring.h"
 
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/template.h"
+#include "game/combat/particle_controller.h"
+#include "game/combat/player_directory.h"
 #include "game/combat/targeting.h"
 #include "game/content/combat_stage.h"
 #include "game/content/level_camera.h"
-#include "game/content/level_world.h"
+#include "game/content/level_content.h"
 #include "game/content/player_data.h"
 #include "game/content/player_template.h"
+#include "game/core/element.h"
 #include "game/run/spawn_manager.h"
 
 namespace game {
+namespace {
+
+// Every bullet emitter of the player places an impact of its weapon and element where its
+// particles land, with the player's impact effect.
+void armPlayerBullets(engine::Object& player, std::shared_ptr<const engine::Template> impact) {
+    auto& directory = *player.getComponent<PlayerDirectory>();
+    for (int32_t kind = 0; kind < static_cast<int32_t>(directory.WeaponList.size()); ++kind) {
+        const auto& emitters = directory.WeaponList[static_cast<size_t>(kind)].bulletParticles;
+        for (int32_t variant = 0; variant < static_cast<int32_t>(emitters.size()); ++variant) {
+            auto& hits =
+                emitters[static_cast<size_t>(variant)]->object().addComponent<particleController>();
+            hits.weaponIndex = kind;
+            hits.elementIndex = element::ofVariant(kind, variant);
+            hits.impactParticle = directory.impactExplosion;
+            hits.ImpactCollider = impact;
+        }
+    }
+}
+
+}  // namespace
 
 levelScene wireLevel(engine::Scene& scene, engine::Object& touchControls,
-                     const levelWorld& world) {
+                     const levelContent& content) {
     engine::Transform* attack = touchControls.transform().find("AttackButton");
     if (!attack) {
         throw std::invalid_argument("touch controls '" + touchControls.name() +
@@ -33,11 +57,12 @@ levelScene wireLevel(engine::Scene& scene, engine::Object& touchControls,
     // automatic pilot exists yet, so the first tutorial level is played by hand as well.
     const std::shared_ptr<const engine::Template> recipe(std::shared_ptr<void>{},
                                                          &shipped.recipe());
-    engine::Object& generatorObject = world.addGenerator(scene, recipe, recipe);
+    engine::Object& generatorObject = content.world().addGenerator(scene, recipe, recipe);
     made.generator = generatorObject.getComponent<spawnManager>();
     engine::Object& player = *made.generator->player;
     made.player = &player;
     connectPlayerToHud(player, made.hud);
+    armPlayerBullets(player, content.impact());
     player.getComponent<targeting>()->targetIndicator = &addTargetMarker(scene);
     made.camera = &addLevelCamera(scene, player, levelCameraView{});
     return made;

@@ -1,0 +1,178 @@
+// A level played headless from the main menu: signed in against the embedded backend, a level
+// card's Play pressed, then scripted input through the real level scene.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "engine/camera/camera.h"
+#include "engine/camera/camera_rig_driver.h"
+#include "engine/input/input.h"
+#include "engine/input/scripted_input.h"
+#include "engine/navigation/nav_agent.h"
+#include "engine/scene/runtime.h"
+#include "engine/ui/ui_driver.h"
+#include "game/combat/health.h"
+#include "game/combat/properties.h"
+#include "game/combat/targeting.h"
+#include "game/content/game_process.h"
+#include "game/core/character_sheet.h"
+#include "game/core/game_manager.h"
+#include "game/core/scene_system.h"
+#include "game/online/account_controller.h"
+#include "game/online/play_fab_inventory.h"
+#include "game/online/play_fab_saves.h"
+#include "game/run/map_block.h"
+#include "game/run/spawn_manager.h"
+#include "tests/game/online/loopback_http_server.h"
+#include "tests/game/temp_file.h"
+
+namespace game {
+namespace {
+
+constexpr double kFrame = 1.0 / 30.0;
+
+class LevelPlayTest : public ::testing::Test {
+  protected:
+    static OnlineSettings embedded() {
+        OnlineSettings settings;
+        settings.dataFolder = testing::tempFile("level-data");
+        std::filesystem::create_directories(settings.dataFolder);
+        return settings;
+    }
+
+    LevelPlayTest()
+        : runtime(testing::isolatedRuntime()),
+          game(runtime, embedded()),
+          ui(runtime),
+          input(std::make_shared<engine::ScriptedInput>()) {}
+
+    static void resetRecords() {
+        AccountController::reset();
+        PlayFabSaves::reset();
+        PlayFabInventory::reset();
+        SceneSystem::reset();
+        characterSheet::reset();
+        gameManager::reset();
+    }
+
+    // Game time runs well ahead of real time, but slowly enough that the profile refreshes
+    // stay inside the backend's request rate.
+    void frame() {
+        runtime.step(kFrame);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+
+    bool playUntil(const std::function<bool()>& done) {
+        return testing::pumpUntil([this] { frame(); }, done, std::chrono::seconds(60));
+    }
+
+    // Pressed as a player does: during a frame, so the scene load it asks for follows it.
+    void click(const std::string& button) {
+        const auto once = std::make_shared<engine::ListenerHandle>();
+        *once = runtime.frameStarted().add([this, button, once] {
+            runtime.frameStarted().remove(*once);
+            ui.click(button);
+        });
+        frame();
+    }
+
+    void signInAndPlayTheFirstCard() {
+        game.start();
+        ASSERT_TRUE(playUntil([] {
+            return AccountController::controller && AccountController::controller->signedIn;
+        }));
+        ASSERT_TRUE(ui.visible("MainMenu/Levels/Card0/Play"));
+        click("MainMenu/Levels/Card0/Play");
+        ASSERT_EQ(runtime.scene().buildIndex(), SceneSystem::levelIndex);
+        frame();
+        runtime.input().setSource(input);
+    }
+
+    static spawnManager& level() { return *spawnManager::SpawnManager; }
+    static MapBlock& block(int32_t wave) { return *level().blocks[static_cast<size_t>(wave)]; }
+    static const std::vector<engine::Ref<engine::Object>>& living() {
+        return level().tar->allEnemies;
+    }
+
+    struct CleanRecords {
+        CleanRecords() { resetRecords(); }
+        ~CleanRecords() { resetRecords(); }
+    } clean;
+    engine::Runtime runtime;
+    GameProcess game;
+    engine::ui::UiDriver ui;
+    std::shared_ptr<engine::ScriptedInput> input;
+};
+
+TEST_F(LevelPlayTest, TheFirstCardLoadsALevelWithThePlayerAtItsStartSeenByTheMainCamera) {
+    signInAndPlayTheFirstCard();
+    ASSERT_TRUE(spawnManager::SpawnManager) << "the level generator runs";
+    EXPECT_EQ(gameManager::difficultyModifier, 0);
+    EXPECT_GE(level().blocks.size(), 3u) << "start, at least one wave block, end";
+    engine::Object* player = gameManager::playerReference.get();
+    ASSERT_TRUE(player);
+    EXPECT_EQ(level().player.get(), player);
+    const engine::Vec3 start = level().startLoc->transform().position();
+    EXPECT_LT(glm::distance(player->transform().position(), start), 1.0f)
+        << "the player stands at the start block's start location";
+    EXPECT_GT(level().totalEnemies, 0) << "the map data's enemies wait to come";
+
+    engine::Camera* eye = engine::Camera::main(runtime);
+    ASSERT_TRUE(eye) << "the level has a main camera";
+    ASSERT_TRUE(eye->object().getComponent<engine::CameraRigDriver>()->shown());
+    const engine::Vec3 seen = player->transform().position() - eye->transform().position();
+    EXPECT_GT(glm::dot(glm::normalize(seen), eye->transform().forward()), 0.99f)
+        << "the player is in the middle of the picture";
+
+    input->setAxis("Vertical", 1.0f);
+    for (int i = 0; i < 45; ++i)
+        frame();
+    input->setAxis("Vertical", 0.0f);
+    const engine::Vec3 moved = player->transform().position() - start;
+    EXPECT_GT(glm::length(engine::Vec3{moved.x, 0.0f, moved.z}), 1.0f) << "the stick moves it";
+    const engine::Vec3 after = player->transform().position() - eye->transform().position();
+    EXPECT_NEAR(glm::length(after), glm::length(seen), 0.5f) << "the camera follows";
+    EXPECT_GT(glm::dot(glm::normalize(after), eye->transform().forward()), 0.99f);
+}
+
+// Walk into the start block's trigger, hold fire at the wave, and check that the way on stays
+// shut while the wave lasts, that bullets wound enemies and that they die of it.
+TEST_F(LevelPlayTest, HeldFireKillsTheFirstWaveWhileTheWayOnStaysShut) {
+    signInAndPlayTheFirstCard();
+    engine::Object& player = *gameManager::playerReference;
+    ASSERT_TRUE(block(0).trigger);
+    player.transform().setPosition(block(0).trigger->transform().position());
+    ASSERT_TRUE(playUntil([] { return level().currentWave == 1 && !living().empty(); }));
+    const int32_t waveSize = level().enemyCount + static_cast<int32_t>(living().size());
+
+    bool wounded = false;
+    int32_t deaths = 0;
+    input->setButton("Fire1", true);
+    for (int i = 0; i < 30 * 90 && deaths < waveSize; ++i) {
+        frame();
+        const bool waveLasts = level().enemyCount > 0 || !living().empty();
+        ASSERT_EQ(block(1).trigger->activeSelf(), !waveLasts) << "frame " << i;
+        ASSERT_EQ(block(1).blocker->activeSelf(), waveLasts) << "frame " << i;
+        for (const auto& enemy : living()) {
+            ASSERT_TRUE(enemy);
+            EXPECT_TRUE(enemy->getComponent<engine::NavAgent>()->isOnNavMesh()) << enemy->name();
+            const int32_t left = enemy->getComponent<properties>()->health;
+            if (left < enemy->getComponent<health>()->maxHealth) wounded = true;
+        }
+        deaths = waveSize - level().enemyCount - static_cast<int32_t>(living().size());
+    }
+    input->setButton("Fire1", false);
+    EXPECT_TRUE(wounded) << "bullets hit enemies";
+    EXPECT_EQ(deaths, waveSize) << "the whole wave came and died of them";
+    EXPECT_EQ(level().enemyCount, 0);
+    EXPECT_TRUE(block(1).trigger->activeSelf()) << "the way on opens after the wave";
+    EXPECT_FALSE(block(1).blocker->activeSelf());
+    EXPECT_GT(player.getComponent<properties>()->health, 0) << "the player lives";
+}
+
+}  // namespace
+}  // namespace game
