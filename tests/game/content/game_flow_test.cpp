@@ -2,86 +2,24 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
-#include <thread>
-
 #include "engine/platform/prefs.h"
-#include "engine/scene/runtime.h"
-#include "engine/ui/ui_driver.h"
-#include "game/content/game_process.h"
-#include "game/core/character_sheet.h"
-#include "game/core/game_manager.h"
-#include "game/core/scene_system.h"
-#include "game/online/account_controller.h"
 #include "game/online/backend_connection.h"
 #include "game/online/http_transport.h"
-#include "game/online/play_fab_inventory.h"
-#include "game/online/play_fab_saves.h"
-#include "tests/game/online/loopback_http_server.h"
-#include "tests/game/temp_file.h"
+#include "tests/game/content/game_session_fixture.h"
 
 namespace game {
 namespace {
 
-class GameFlowTest : public ::testing::Test {
+// Frames of 0.1 s of game time: game time runs about twenty times faster than real time.
+class GameFlowTest : public testing::GameSessionTest {
   protected:
-    static OnlineSettings embedded() {
-        OnlineSettings settings;
-        settings.dataFolder = testing::tempFile("data");
-        std::filesystem::create_directories(settings.dataFolder);
-        return settings;
-    }
-
-    GameFlowTest() : runtime(testing::isolatedRuntime()), game(runtime, embedded()), ui(runtime) {}
-
-    static void resetRecords() {
-        AccountController::reset();
-        PlayFabSaves::reset();
-        PlayFabInventory::reset();
-        SceneSystem::reset();
-        characterSheet::reset();
-        gameManager::reset();
-    }
-
-    // Frames of 0.1 s of game time until `done` holds; the backend answers in real time.
-    // Game time runs about twenty times faster than real time: the refreshes then stay well
-    // inside the backend's request rate for one session.
-    bool playUntil(const std::function<bool()>& done) {
-        return testing::pumpUntil(
-            [this] {
-                runtime.step(0.1);
-                std::this_thread::sleep_for(std::chrono::milliseconds(4));
-            },
-            done, std::chrono::seconds(60));
-    }
-
-    // Clicks as a player does: during a frame, so a scene load it asks for follows the frame.
-    void click(const std::string& button) {
-        const auto once = std::make_shared<engine::ListenerHandle>();
-        *once = runtime.frameStarted().add([this, button, once] {
-            runtime.frameStarted().remove(*once);
-            ui.click(button);
-        });
-        runtime.step(0.1);
-    }
+    GameFlowTest() : GameSessionTest(0.1, std::chrono::milliseconds(4)) {}
 
     void startAndSignIn() {
-        game.start();
-        ASSERT_TRUE(playUntil([] {
-            return AccountController::controller && AccountController::controller->signedIn;
-        }));
+        GameSessionTest::startAndSignIn();
         refreshCounter = PlayFabSaves::updateLoop.add([this] { ++refreshes; });
     }
 
-    // The process-wide records start clean and are left clean, around the game's own lifetime.
-    struct CleanRecords {
-        CleanRecords() { resetRecords(); }
-        ~CleanRecords() { resetRecords(); }
-    } clean;
-    engine::Runtime runtime;
-    GameProcess game;
-    engine::ui::UiDriver ui;
     int refreshes = 0;
     engine::ListenerHandle refreshCounter;
 };

@@ -3,88 +3,32 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <filesystem>
 #include <memory>
-#include <thread>
 
 #include "engine/camera/camera.h"
 #include "engine/camera/camera_rig_driver.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
 #include "engine/navigation/nav_agent.h"
-#include "engine/scene/runtime.h"
-#include "engine/ui/ui_driver.h"
 #include "game/combat/health.h"
 #include "game/combat/properties.h"
 #include "game/combat/targeting.h"
-#include "game/content/game_process.h"
-#include "game/core/character_sheet.h"
-#include "game/core/game_manager.h"
-#include "game/core/scene_system.h"
-#include "game/online/account_controller.h"
-#include "game/online/play_fab_inventory.h"
-#include "game/online/play_fab_saves.h"
 #include "game/run/map_block.h"
 #include "game/run/spawn_manager.h"
-#include "tests/game/online/loopback_http_server.h"
-#include "tests/game/temp_file.h"
+#include "tests/game/content/game_session_fixture.h"
 
 namespace game {
 namespace {
 
-constexpr double kFrame = 1.0 / 30.0;
-
-class LevelPlayTest : public ::testing::Test {
+// Frames of 1/30 s, as the game runs on a phone.
+class LevelPlayTest : public testing::GameSessionTest {
   protected:
-    static OnlineSettings embedded() {
-        OnlineSettings settings;
-        settings.dataFolder = testing::tempFile("level-data");
-        std::filesystem::create_directories(settings.dataFolder);
-        return settings;
-    }
-
     LevelPlayTest()
-        : runtime(testing::isolatedRuntime()),
-          game(runtime, embedded()),
-          ui(runtime),
+        : GameSessionTest(1.0 / 30.0, std::chrono::milliseconds(2)),
           input(std::make_shared<engine::ScriptedInput>()) {}
 
-    static void resetRecords() {
-        AccountController::reset();
-        PlayFabSaves::reset();
-        PlayFabInventory::reset();
-        SceneSystem::reset();
-        characterSheet::reset();
-        gameManager::reset();
-    }
-
-    // Game time runs well ahead of real time, but slowly enough that the profile refreshes
-    // stay inside the backend's request rate.
-    void frame() {
-        runtime.step(kFrame);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-
-    bool playUntil(const std::function<bool()>& done) {
-        return testing::pumpUntil([this] { frame(); }, done, std::chrono::seconds(60));
-    }
-
-    // Pressed as a player does: during a frame, so the scene load it asks for follows it.
-    void click(const std::string& button) {
-        const auto once = std::make_shared<engine::ListenerHandle>();
-        *once = runtime.frameStarted().add([this, button, once] {
-            runtime.frameStarted().remove(*once);
-            ui.click(button);
-        });
-        frame();
-    }
-
     void signInAndPlayTheFirstCard() {
-        game.start();
-        ASSERT_TRUE(playUntil([] {
-            return AccountController::controller && AccountController::controller->signedIn;
-        }));
+        startAndSignIn();
         ASSERT_TRUE(ui.visible("MainMenu/Levels/Card0/Play"));
         click("MainMenu/Levels/Card0/Play");
         ASSERT_EQ(runtime.scene().buildIndex(), SceneSystem::levelIndex);
@@ -98,13 +42,6 @@ class LevelPlayTest : public ::testing::Test {
         return level().tar->allEnemies;
     }
 
-    struct CleanRecords {
-        CleanRecords() { resetRecords(); }
-        ~CleanRecords() { resetRecords(); }
-    } clean;
-    engine::Runtime runtime;
-    GameProcess game;
-    engine::ui::UiDriver ui;
     std::shared_ptr<engine::ScriptedInput> input;
 };
 
