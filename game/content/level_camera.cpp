@@ -10,17 +10,20 @@
 
 namespace game {
 
+void levelCamera::follow(engine::Object& target) {
+    rig->follow = &target;
+    lateUpdate();
+}
+
 void levelCamera::lateUpdate() {
     if (engine::CameraRigDriver* shown = driver.get()) shown->manualUpdate();
 }
 
-engine::Object& addLevelCamera(engine::Scene& scene, engine::Object& player,
-                               const levelCameraView& view) {
+levelCamera& addLevelCamera(engine::Scene& scene, const levelCameraView& view) {
     engine::Object& rig = scene.createObject("PlayerFollowCamera");
     // With no look-at target the rig keeps this rotation and only follows.
     rig.transform().setEulerAngles({view.pitchDegrees, 0.0f, 0.0f});
     auto& follow = rig.addComponent<engine::VirtualCamera>();
-    follow.follow = &player;
     follow.followStage.cameraDistance = view.distance;
 
     engine::Object& eye = scene.createObject("mainCamera");
@@ -28,8 +31,8 @@ engine::Object& addLevelCamera(engine::Scene& scene, engine::Object& player,
     eye.addComponent<engine::Camera>();
     auto& shows = eye.addComponent<levelCamera>();
     shows.driver = &eye.addComponent<engine::CameraRigDriver>();
-    shows.lateUpdate();
-    return eye;
+    shows.rig = &follow;
+    return shows;
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@ namespace engine {
 class CameraRigDriver;
 class Object;
 class Scene;
+class VirtualCamera;
 }  // namespace engine
 
 namespace game {
@@ -16,7 +17,11 @@ namespace game {
 class levelCamera : public engine::Behaviour {
   public:
     engine::Ref<engine::CameraRigDriver> driver;
+    // The rig that follows the player.
+    engine::Ref<engine::VirtualCamera> rig;
 
+    // Makes the rig follow `target` and places the camera behind it at once.
+    void follow(engine::Object& target);
     void lateUpdate() override;
 };
 
@@ -27,9 +32,7 @@ struct levelCameraView {
 };
 
 // The level's main camera (tagged as the main camera, with the rig driver) and a virtual camera
-// that follows `player` at the view's distance and pitch. The camera is placed at once, so the
-// first frame is already seen from behind the player. Returns the main camera.
-engine::Object& addLevelCamera(engine::Scene& scene, engine::Object& player,
-                               const levelCameraView& view);
+// at the view's distance and pitch, ready to follow what levelCamera::follow is given.
+levelCamera& addLevelCamera(engine::Scene& scene, const levelCameraView& view);
 
 }  // namespace game

@@ -1,8 +1,8 @@
 #include "game/content/level_wiring.h"
 
 #include <cstdint>
-#include <memory>
 #include <stdexcept>
+#include <string>
 
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
@@ -23,7 +23,8 @@ namespace {
 
 // Every bullet emitter of the player places an impact of its weapon and element where its
 // particles land, with the player's impact effect.
-void armPlayerBullets(engine::Object& player, std::shared_ptr<const engine::Template> impact) {
+void armPlayerBullets(engine::Object& player,
+                      const std::shared_ptr<const engine::Template>& impact) {
     auto& directory = *player.getComponent<PlayerDirectory>();
     for (int32_t kind = 0; kind < static_cast<int32_t>(directory.WeaponList.size()); ++kind) {
         const auto& emitters = directory.WeaponList[static_cast<size_t>(kind)].bulletParticles;
@@ -39,6 +40,18 @@ void armPlayerBullets(engine::Object& player, std::shared_ptr<const engine::Temp
 }
 
 }  // namespace
+
+void levelPlayerLink::start() {
+    const std::string where = "levelPlayerLink on '" + object().name() + "': ";
+    if (!generator || !impact || !targetMarker || !camera || !hud.reloadingText)
+        throw std::logic_error(where + "the generator, impact, marker, camera or HUD is missing");
+    engine::Object* player = generator->player.get();
+    if (!player) throw std::logic_error(where + "the level generator made no player");
+    connectPlayerToHud(*player, hud);
+    armPlayerBullets(*player, impact);
+    player->getComponent<targeting>()->targetIndicator = targetMarker;
+    camera->follow(*player);
+}
 
 levelScene wireLevel(engine::Scene& scene, engine::Object& touchControls,
                      const levelContent& content) {
@@ -57,14 +70,16 @@ levelScene wireLevel(engine::Scene& scene, engine::Object& touchControls,
     // automatic pilot exists yet, so the first tutorial level is played by hand as well.
     const std::shared_ptr<const engine::Template> recipe(std::shared_ptr<void>{},
                                                          &shipped.recipe());
-    engine::Object& generatorObject = content.world().addGenerator(scene, recipe, recipe);
-    made.generator = generatorObject.getComponent<spawnManager>();
-    engine::Object& player = *made.generator->player;
-    made.player = &player;
-    connectPlayerToHud(player, made.hud);
-    armPlayerBullets(player, content.impact());
-    player.getComponent<targeting>()->targetIndicator = &addTargetMarker(scene);
-    made.camera = &addLevelCamera(scene, player, levelCameraView{});
+    made.generator =
+        content.world().addGenerator(scene, recipe, recipe).getComponent<spawnManager>();
+    made.camera = &addLevelCamera(scene, levelCameraView{});
+
+    auto& link = scene.createObject("LevelPlayerLink").addComponent<levelPlayerLink>();
+    link.generator = made.generator;
+    link.hud = made.hud;
+    link.impact = content.impact();
+    link.targetMarker = &addTargetMarker(scene);
+    link.camera = made.camera;
     return made;
 }
 
