@@ -13,7 +13,6 @@
 #include "game/content/combat_stage.h"
 #include "game/content/level_camera.h"
 #include "game/content/level_content.h"
-#include "game/content/player_data.h"
 #include "game/content/player_template.h"
 #include "game/core/element.h"
 #include "game/run/spawn_manager.h"
@@ -43,28 +42,19 @@ void armPlayerBullets(engine::Object& player,
 
 void levelPlayerLink::start() {
     const std::string where = "levelPlayerLink on '" + object().name() + "': ";
-    if (!generator || !impact || !targetMarker || !camera || !hud.reloadingText)
-        throw std::logic_error(where + "the generator, impact, marker, camera or HUD is missing");
+    if (!generator || !impact || !targetMarker || !camera)
+        throw std::logic_error(where + "the generator, impact, marker or camera is missing");
     engine::Object* player = generator->player.get();
     if (!player) throw std::logic_error(where + "the level generator made no player");
-    connectPlayerToHud(*player, hud);
     armPlayerBullets(*player, impact);
     player->getComponent<targeting>()->targetIndicator = targetMarker;
     camera->follow(*player);
 }
 
-levelScene wireLevel(engine::Scene& scene, engine::Object& touchControls,
-                     const levelContent& content) {
-    engine::Transform* attack = touchControls.transform().find("AttackButton");
-    if (!attack) {
-        throw std::invalid_argument("touch controls '" + touchControls.name() +
-                                    "' have no AttackButton");
-    }
+levelScene wireLevel(engine::Scene& scene, const levelContent& content) {
     const playerTemplate& shipped = playerTemplate::shipped();
     levelScene made;
     addSun(scene);
-    made.hud = buildHudPieces(scene, shipped.data().elementColours);
-    addFireButtonFill(touchControls, attack->object());
 
     // The shipped player lives for the process; the generator only borrows its recipe. No
     // automatic pilot exists yet, so the first tutorial level is played by hand as well.
@@ -76,7 +66,6 @@ levelScene wireLevel(engine::Scene& scene, engine::Object& touchControls,
 
     auto& link = scene.createObject("LevelPlayerLink").addComponent<levelPlayerLink>();
     link.generator = made.generator;
-    link.hud = made.hud;
     link.impact = content.impact();
     link.targetMarker = &addTargetMarker(scene);
     link.camera = made.camera;

@@ -4,7 +4,6 @@
 
 #include "engine/scene/behaviour.h"
 #include "engine/scene/ref.h"
-#include "game/content/hud_pieces.h"
 
 namespace engine {
 class Object;
@@ -19,12 +18,11 @@ class levelContent;
 class spawnManager;
 
 // Joins the player the level generator made to the rest of the scene when the scene starts
-// (the generator makes it only once the scene is built): the HUD's reloading notice, bullets
-// that place `impact` where they land, the target marker and the camera that follows it.
+// (the generator makes it only once the scene is built): bullets that place `impact` where they
+// land, the target marker and the camera that follows it.
 class levelPlayerLink : public engine::Behaviour {
   public:
     engine::Ref<spawnManager> generator;
-    hudPieces hud;
     std::shared_ptr<const engine::Template> impact;
     engine::Ref<engine::Object> targetMarker;
     engine::Ref<levelCamera> camera;
@@ -38,16 +36,12 @@ class levelPlayerLink : public engine::Behaviour {
 struct levelScene {
     engine::Ref<spawnManager> generator;
     engine::Ref<levelCamera> camera;
-    hudPieces hud;
 };
 
-// Puts the level together around the touch controls: the sun, the combat HUD with the fire
-// button's fill over the controls' attack button, the level generator of the content's world
-// (which makes the player from the shipped template, lays out the map for the current
+// Puts the level's world and fight together: the sun, the level generator of the content's
+// world (which makes the player from the shipped template, lays out the map for the current
 // difficulty with its navigation mesh and releases the map data's enemies), the main camera,
-// and the link that joins the player to them. Throws std::invalid_argument naming the object
-// when the controls have no attack button.
-levelScene wireLevel(engine::Scene& scene, engine::Object& touchControls,
-                     const levelContent& content);
+// and the link that joins the player to them.
+levelScene wireLevel(engine::Scene& scene, const levelContent& content);
 
 }  // namespace game
