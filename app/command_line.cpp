@@ -38,6 +38,7 @@ std::variant<AppOptions, int> parseCommandLine(int argc, const char* const* argv
         "prismfall"};
     std::int64_t frames = 0;
     std::uint32_t seed = 0;
+    std::int32_t level = 0;
     std::string size;
     std::vector<std::string> settings;
 
@@ -47,6 +48,11 @@ std::variant<AppOptions, int> parseCommandLine(int argc, const char* const* argv
                              ->check(CLI::Range(std::int64_t{1}, std::int64_t{1} << 40));
     auto* seedOption = cli.add_option("--seed", seed, "seed of the game's random numbers");
     cli.add_flag("--arena", options.arena, "start in the combat arena instead of the main menu");
+    auto* levelOption =
+        cli.add_option("--level", level,
+                       "start a level of difficulty D at once, without signing in (for testing)")
+            ->check(CLI::Range(0, 1000))
+            ->excludes("--arena");
     cli.add_option("--backend", options.backendUrl,
                    "URL of a game backend to use instead of the embedded one");
     cli.add_option("--setting", settings, "a game setting as key=value (repeatable)");
@@ -62,6 +68,7 @@ std::variant<AppOptions, int> parseCommandLine(int argc, const char* const* argv
         cli.parse(argc, argv);
         if (*framesOption) options.frames = frames;
         if (*seedOption) options.seed = seed;
+        if (*levelOption) options.level = level;
         if (*sizeOption) options.windowSize = parseSize(size);
         for (const std::string& setting : settings) {
             size_t equals = setting.find('=');

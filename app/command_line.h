@@ -15,6 +15,7 @@ struct AppOptions {
     std::optional<std::int64_t> frames;  // stop after this many frames
     std::optional<std::uint32_t> seed;   // seeds the game's random source
     bool arena = false;                  // start in the combat arena instead of the main menu
+    std::optional<std::int32_t> level;   // start a level of this difficulty, not signed in
     std::string backendUrl;              // empty: the embedded backend (or the setting)
     std::vector<std::pair<std::string, std::string>> settings;  // --setting key=value
     bool fullscreen = false;

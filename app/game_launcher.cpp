@@ -23,6 +23,7 @@
 #include "game/content/arena_scene.h"
 #include "game/content/content_file.h"
 #include "game/content/game_process.h"
+#include "game/core/scene_system.h"
 
 namespace app {
 namespace {
@@ -49,16 +50,23 @@ struct Game {
     engine::ClipCatalog clips;
     std::unique_ptr<game::GameProcess> process;
     bool arena;
+    std::optional<std::int32_t> level;
 
     Game(const AppOptions& options, const AppSettings& settings)
         : clips(engine::ClipCatalog::load(game::assetsDirectory() / "audio" / "clips.json")),
-          arena(options.arena) {
+          arena(options.arena),
+          level(options.level) {
         if (options.seed) runtime.random().reseed(*options.seed);
         process = std::make_unique<game::GameProcess>(runtime, onlineSettings(options, settings));
         if (arena) runtime.registerScene(kArenaScene, game::buildArena);
     }
-    // The main menu (through the start-up scene), or the arena at 60 frames per second.
+    // The main menu (through the start-up scene), a level, or the arena at 60 frames per second.
     void start() {
+        if (level) {
+            runtime.setTargetFrameRate(60);
+            game::SceneSystem::startGame(*level);
+            return;
+        }
         if (!arena) {
             process->start();
             return;
