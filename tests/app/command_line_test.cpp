@@ -19,13 +19,15 @@ TEST(CommandLine, DefaultsOpenAWindowAtTheMainMenu) {
     EXPECT_FALSE(o.headless);
     EXPECT_FALSE(o.frames.has_value());
     EXPECT_FALSE(o.seed.has_value());
+    EXPECT_FALSE(o.level.has_value());
     EXPECT_EQ(o.windowSize, glm::ivec2(1280, 720));
 }
 
 TEST(CommandLine, ReadsEveryOption) {
-    auto parsed = parse({"--headless", "--frames", "600", "--seed", "42", "--backend",
-                         "https://backend.example", "--setting", "audio.volume=0.5", "--setting",
-                         "backend.title_id=x=y", "--size", "1600x900", "--no-vsync"});
+    auto parsed =
+        parse({"--headless", "--frames", "600", "--seed", "42", "--backend",
+               "https://backend.example", "--setting", "audio.volume=0.5", "--setting",
+               "backend.title_id=x=y", "--size", "1600x900", "--no-vsync", "--level", "7"});
     ASSERT_TRUE(std::holds_alternative<AppOptions>(parsed));
     const AppOptions& o = std::get<AppOptions>(parsed);
     EXPECT_TRUE(o.headless);
@@ -37,6 +39,7 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(o.settings[1].second, "x=y") << "only the first = splits";
     EXPECT_EQ(o.windowSize, glm::ivec2(1600, 900));
     EXPECT_TRUE(o.noVsync);
+    EXPECT_EQ(o.level, 7);
 }
 
 struct BadCase {
@@ -62,6 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"setting_without_value", {"--setting", "audio.volume"}},
                       BadCase{"setting_without_key", {"--setting", "=1"}},
                       BadCase{"screenshot_when_headless", {"--headless", "--screenshot", "a.png"}},
+                      BadCase{"negative_level", {"--level", "-1"}},
+                      BadCase{"level_and_arena", {"--level", "3", "--arena"}},
                       BadCase{"unknown_option", {"--godmode"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
