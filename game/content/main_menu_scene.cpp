@@ -5,6 +5,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "game/content/game_scenes.h"
+#include "game/content/level_content.h"
 #include "game/content/main_menu_data.h"
 #include "game/content/menu_widgets.h"
 #include "game/content/online_menu.h"
@@ -153,6 +154,8 @@ void buildMainMenuScene(engine::Scene& scene) {
     buildAccount(scene, screen, data);
     // Account strip (with the menu's sign-out), leaderboards, friends, stats and skin shop.
     buildOnlineMenu(scene, data.skinCount);
+    // Every run starts here, so the map data's randomized ranges are drawn anew before it.
+    levelContent::shipped().world().addRandomizer(scene);
 }
 
 }  // namespace game

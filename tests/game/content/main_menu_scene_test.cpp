@@ -9,12 +9,15 @@
 #include "engine/scene/runtime.h"
 #include "engine/ui/ui_driver.h"
 #include "game/content/game_scenes.h"
+#include "game/content/level_content.h"
 #include "game/content/main_menu_data.h"
 #include "game/core/scene_system.h"
 #include "game/online/account_controller.h"
 #include "game/online/online_services.h"
 #include "game/online/play_fab_saves.h"
 #include "game/run/level_select.h"
+#include "game/run/map_spec.h"
+#include "game/run/map_spec_randomizer.h"
 #include "tests/game/online/fake_backend.h"
 #include "tests/game/temp_file.h"
 
@@ -61,6 +64,14 @@ TEST_F(MainMenuSceneTest, LevelCardsFollowTheDesignerLadder) {
         EXPECT_EQ(ui.text(card + "/Title"), data.levelCards[i].title);
         EXPECT_TRUE(cards[i]->storeToggle && cards[i]->loadingScreen);
     }
+}
+
+TEST_F(MainMenuSceneTest, TheMenuRefillsTheLevelsSharedMapDataBeforeARun) {
+    const auto* randomizer = runtime.scene().findFirst<MapSpecRandomizer>();
+    ASSERT_NE(randomizer, nullptr);
+    const auto& spec = levelContent::shipped().world().map().spec;
+    EXPECT_EQ(randomizer->mapspec, spec) << "the asset the level generator reads";
+    EXPECT_EQ(spec->data[8].set[1].enemyCount, 4) << "the third entry of the range from 6";
 }
 
 TEST_F(MainMenuSceneTest, SignInPanelFieldsAndButtonsReachTheLiveController) {
