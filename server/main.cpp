@@ -78,6 +78,14 @@ int main(int argc, char** argv) {
     app.add_option("--max-body-bytes", settings.max_body_bytes, "Largest request body accepted")
         ->envname(env("MAX_BODY_BYTES"))
         ->capture_default_str();
+    app.add_option("--max-header-bytes", settings.max_header_bytes,
+                   "Largest request header, and largest trailer of a chunked body")
+        ->envname(env("MAX_HEADER_BYTES"))
+        ->capture_default_str();
+    app.add_option("--max-json-depth", settings.max_json_depth,
+                   "Deepest nesting of arrays and objects in a request body")
+        ->envname(env("MAX_JSON_DEPTH"))
+        ->capture_default_str();
     app.add_option("--idle-timeout-ms", idle_ms, "How long a kept-alive connection may stay idle")
         ->envname(env("IDLE_TIMEOUT_MS"))
         ->capture_default_str();

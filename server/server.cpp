@@ -66,8 +66,10 @@ std::uint16_t Server::start() {
                                                           *parts->facebook,
                                                           settings_.title_id,
                                                           {}});
-    parts->api = std::make_unique<Api>(*parts->services, settings_.sign_in_limit,
-                                       settings_.session_limit, logger_);
+    parts->api = std::make_unique<Api>(
+        *parts->services,
+        ApiLimits{settings_.sign_in_limit, settings_.session_limit, settings_.max_json_depth},
+        logger_);
     parts->metrics = std::make_unique<Metrics>(parts->api->route_labels());
     parts->services->metrics_text = [metrics = parts->metrics.get(), db = parts->db.get()] {
         return metrics->render(db->statistics());
@@ -81,6 +83,7 @@ std::uint16_t Server::start() {
     http.port = listen.port;
     http.io_threads = settings_.io_threads;
     http.max_body_bytes = settings_.max_body_bytes;
+    http.max_header_bytes = settings_.max_header_bytes;
     http.idle_timeout = settings_.idle_timeout;
     http.request_timeout = settings_.request_timeout;
     http.shutdown_grace = settings_.shutdown_grace;

@@ -28,6 +28,10 @@ struct Settings {
     int database_threads = 64;
     std::size_t database_queue = 8192;
     std::size_t max_body_bytes = 64 * 1024;
+    // Largest request header, and largest trailer of a chunked body.
+    std::size_t max_header_bytes = 16 * 1024;
+    // Deepest nesting of arrays and objects in a request body.
+    std::size_t max_json_depth = 32;
     std::chrono::milliseconds idle_timeout{60'000};
     std::chrono::milliseconds request_timeout{10'000};
     std::chrono::milliseconds shutdown_grace{10'000};

@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "server/api/routes.h"
+#include "server/core/json_fields.h"
 #include "server/core/service_error.h"
 #include "server/store/database.h"
 
@@ -28,11 +29,11 @@ std::string joined(const std::vector<std::string>& methods) {
 
 }  // namespace
 
-Api::Api(Services& services, RateLimit sign_in_limit, RateLimit session_limit,
-         std::shared_ptr<spdlog::logger> logger)
+Api::Api(Services& services, ApiLimits limits, std::shared_ptr<spdlog::logger> logger)
     : services_(services),
-      sign_in_limiter_(sign_in_limit),
-      session_limiter_(session_limit),
+      sign_in_limiter_(limits.sign_in),
+      session_limiter_(limits.session),
+      max_json_depth_(limits.max_json_depth),
       logger_(std::move(logger)) {
     add_auth_routes(router_, services);
     add_account_routes(router_, services);
@@ -79,19 +80,44 @@ std::string Api::session_player(const HttpRequest& request) {
     return *player;
 }
 
-ApiAnswer Api::handle(const HttpRequest& request, const RouteMatch& match) {
+void Api::check_body(const HttpRequest& request) const {
+    if (nests_deeper_than(request.body, max_json_depth_)) {
+        const std::string problem =
+            "nests arrays and objects deeper than the limit of " + std::to_string(max_json_depth_);
+        throw ServiceError(400, "invalid_json", "The request body " + problem,
+                           {{"body", {problem}}});
+    }
+}
+
+HttpResponse Api::fault_response() {
+    return json_response(
+        R"({"error":{"code":"internal_error","message":"The server failed to handle this request","details":{}}})",
+        500);
+}
+
+ApiAnswer Api::handle(const HttpRequest& request, const RouteMatch& match) noexcept {
     ApiAnswer answer;
-    answer.route_index = index_of(match);
-    answer.route_label = match.route ? match.route->pattern : "unmatched";
+    try {
+        answer.route_index = index_of(match);
+        answer.route_label = match.route ? match.route->pattern : "unmatched";
+        answer.response = respond(request, match, answer.player_id);
+    } catch (...) {
+        answer.response = fault_response();
+    }
+    return answer;
+}
+
+HttpResponse Api::respond(const HttpRequest& request, const RouteMatch& match,
+                          std::string& player_id) {
     try {
         if (!match.route) {
             if (!match.allowed_methods.empty()) {
-                answer.response = error_response(
+                HttpResponse response = error_response(
                     ServiceError(405, "method_not_allowed",
                                  request.method + " is not allowed on " + request.path + "; use " +
                                      joined(match.allowed_methods)));
-                answer.response.headers.emplace_back("Allow", joined(match.allowed_methods));
-                return answer;
+                response.headers.emplace_back("Allow", joined(match.allowed_methods));
+                return response;
             }
             throw ServiceError(404, "not_found", "No route " + request.method + " " + request.path);
         }
@@ -106,17 +132,17 @@ ApiAnswer Api::handle(const HttpRequest& request, const RouteMatch& match) {
         }
         RequestContext context{request, match.path_values, {}};
         if (route.needs_session) context.player_id = session_player(request);
-        answer.player_id = context.player_id;
-        answer.response = route.handler(context);
+        player_id = context.player_id;
+        check_body(request);
+        return route.handler(context);
     } catch (const ServiceError& error) {
-        answer.response = error_response(error);
+        return error_response(error);
     } catch (const std::exception& fault) {
         // The cause stays in our log; the client learns only that nothing was changed.
-        logger_->error("{} {} failed: {}", request.method, answer.route_label, fault.what());
-        answer.response = error_response(
-            ServiceError(500, "internal_error", "The server failed to handle this request"));
+        logger_->error("{} {} failed: {}", request.method,
+                       match.route ? match.route->pattern : "unmatched", fault.what());
+        return fault_response();
     }
-    return answer;
 }
 
 ApiAnswer Api::refuse(const RouteMatch& match, int status, const std::string& code,

@@ -23,15 +23,25 @@ struct ApiAnswer {
     std::string player_id;
 };
 
+// What the API refuses before a handler runs.
+struct ApiLimits {
+    RateLimit sign_in;  // per client address
+    RateLimit session;  // per session
+    // Deepest nesting of arrays and objects a request body may have.
+    std::size_t max_json_depth = 32;
+};
+
 // The API without its transport: finds the route, checks the session and the rate limits,
 // runs the handler and turns every refusal and fault into an error answer.
 class Api {
   public:
-    Api(Services& services, RateLimit sign_in_limit, RateLimit session_limit,
-        std::shared_ptr<spdlog::logger> logger);
+    Api(Services& services, ApiLimits limits, std::shared_ptr<spdlog::logger> logger);
 
     RouteMatch match(const HttpRequest& request) const;
-    ApiAnswer handle(const HttpRequest& request, const RouteMatch& match);
+    // Never throws: any fault becomes a 500 answer.
+    ApiAnswer handle(const HttpRequest& request, const RouteMatch& match) noexcept;
+    // The answer to a fault that even the error answer could not be built for.
+    static HttpResponse fault_response();
     // An answer for a request refused before it reached a route (body too large, shutting down).
     ApiAnswer refuse(const RouteMatch& match, int status, const std::string& code,
                      const std::string& message, int retry_after_seconds = 0);
@@ -40,12 +50,17 @@ class Api {
 
   private:
     std::size_t index_of(const RouteMatch& match) const;
+    // The answer of the route; refusals and faults become error answers.
+    HttpResponse respond(const HttpRequest& request, const RouteMatch& match,
+                         std::string& player_id);
     std::string session_player(const HttpRequest& request);
+    void check_body(const HttpRequest& request) const;
 
     Services& services_;
     Router router_;
     RateLimiter sign_in_limiter_;
     RateLimiter session_limiter_;
+    std::size_t max_json_depth_;
     std::shared_ptr<spdlog::logger> logger_;
 };
 

@@ -87,6 +87,8 @@ class HttpServer::Impl {
     }
 
   private:
+    // Runs the context's handlers until it stops, outliving any that throws.
+    void serve(net::io_context& context);
     void accept();
     void sweep();
     std::vector<std::shared_ptr<Connection>> open_connections();
@@ -119,7 +121,11 @@ class HttpServer::Impl {
 class Connection : public std::enable_shared_from_this<Connection> {
   public:
     Connection(tcp::socket socket, HttpServer::Impl& server)
-        : socket_(std::move(socket)), server_(server) {
+        : socket_(std::move(socket)),
+          server_(server),
+          // Unparsed bytes wait here: bounding it bounds a chunked body's trailer, which the
+          // parser's header limit does not cover.
+          buffer_(server.options().max_header_bytes) {
         beast::error_code ignored;
         auto endpoint = socket_.remote_endpoint(ignored);
         remote_address_ = ignored ? std::string("unknown") : endpoint.address().to_string();
@@ -127,6 +133,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     }
 
     ~Connection() {
+        finish_request();
         server_.delist(this);
         server_.metrics().connection_closed();
     }
@@ -170,11 +177,22 @@ class Connection : public std::enable_shared_from_this<Connection> {
                                 });
     }
 
-    void on_header(beast::error_code error) {
-        if (error) return on_read_error(error);
+    void begin_request() {
+        if (busy_) return;
         busy_ = true;
         started_ = Clock::now();
         server_.request_started();
+    }
+
+    void finish_request() {
+        if (!busy_) return;
+        busy_ = false;
+        server_.request_finished();
+    }
+
+    void on_header(beast::error_code error) {
+        if (error) return on_read_error(error);
+        begin_request();
         expire_in(server_.options().request_timeout);
         if (parser_->get()[http::field::expect] == "100-continue") {
             // The client waits for this before it sends the body.
@@ -182,7 +200,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
             net::async_write(socket_, net::buffer(go_on),
                              [self = shared_from_this()](beast::error_code error, std::size_t) {
                                  if (error) {
-                                     self->server_.request_finished();
+                                     self->finish_request();
                                      return self->close();
                                  }
                                  self->read_body();
@@ -199,49 +217,46 @@ class Connection : public std::enable_shared_from_this<Connection> {
                          });
     }
 
-    std::string body_too_large() const {
-        return "The request body is larger than " +
-               std::to_string(server_.options().max_body_bytes) + " bytes";
-    }
-
-    void on_read_error(beast::error_code error) {
-        if (error == http::error::header_limit) {
-            return refuse_unreadable(431, "header_too_large", "The request header is too large");
+    // Answers a read that failed for a reason the client should hear; false for a lost
+    // connection.
+    bool refuse_for(beast::error_code error) {
+        if (error == http::error::header_limit || error == http::error::buffer_overflow) {
+            refuse_unreadable(431, "header_too_large",
+                              "The request header or trailer is larger than the limit of " +
+                                  std::to_string(server_.options().max_header_bytes) + " bytes");
+            return true;
         }
         if (error == http::error::body_limit) {
-            return refuse_unreadable(413, "payload_too_large", body_too_large());
+            refuse_unreadable(413, "payload_too_large",
+                              "The request body is larger than the limit of " +
+                                  std::to_string(server_.options().max_body_bytes) + " bytes");
+            return true;
         }
         if (is_parse_error(error) && error != http::error::end_of_stream &&
             error != http::error::partial_message) {
-            return refuse_unreadable(400, "malformed_request",
-                                     "The request is not well-formed HTTP/1.1: " + error.message());
+            refuse_unreadable(400, "malformed_request",
+                              "The request is not well-formed HTTP/1.1: " + error.message());
+            return true;
         }
-        close();
+        return false;
+    }
+
+    void on_read_error(beast::error_code error) {
+        if (!refuse_for(error)) close();
     }
 
     // A request we could not read: answer it and close, since the stream cannot be trusted.
     void refuse_unreadable(int status, const std::string& code, const std::string& message) {
-        if (!busy_) {
-            busy_ = true;
-            started_ = Clock::now();
-            server_.request_started();
-        }
+        begin_request();
         HttpRequest request;
         request.method = "?";
         send(request, server_.api().refuse(RouteMatch{}, status, code, message), false);
     }
 
     void on_body(beast::error_code error) {
-        if (error == http::error::body_limit) {
-            return refuse_unreadable(413, "payload_too_large", body_too_large());
-        }
         if (error) {
-            if (is_parse_error(error) && error != http::error::partial_message) {
-                return refuse_unreadable(
-                    400, "malformed_request",
-                    "The request is not well-formed HTTP/1.1: " + error.message());
-            }
-            server_.request_finished();
+            if (refuse_for(error)) return;
+            finish_request();
             return close();
         }
 
@@ -286,11 +301,21 @@ class Connection : public std::enable_shared_from_this<Connection> {
         auto shared_match = std::make_shared<RouteMatch>(std::move(match));
         no_deadline();
         auto job = [self = shared_from_this(), shared_request, shared_match, keep_alive] {
-            auto answer = std::make_shared<ApiAnswer>(
-                self->server_.api().handle(*shared_request, *shared_match));
-            net::post(self->socket_.get_executor(), [self, shared_request, answer, keep_alive] {
-                self->send(*shared_request, std::move(*answer), keep_alive);
-            });
+            try {
+                auto answer = std::make_shared<ApiAnswer>(
+                    self->server_.api().handle(*shared_request, *shared_match));
+                net::post(self->socket_.get_executor(), [self, shared_request, answer, keep_alive] {
+                    self->send(*shared_request, std::move(*answer), keep_alive);
+                });
+            } catch (const std::exception& fault) {
+                // Out of memory, most likely: the worker stays, the client hears of the fault.
+                self->server_.logger().error("answering on a worker failed: {}", fault.what());
+                net::post(self->socket_.get_executor(), [self, shared_request] {
+                    ApiAnswer answer;
+                    answer.response = Api::fault_response();
+                    self->send(*shared_request, std::move(answer), false);
+                });
+            }
         };
         if (!server_.pool_for(runs).try_submit(std::move(job))) {
             send(*shared_request,
@@ -329,8 +354,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
         net::async_write(
             socket_, buffers,
             [self = shared_from_this(), keep_alive](beast::error_code error, std::size_t) {
-                self->busy_ = false;
-                self->server_.request_finished();
+                self->finish_request();
                 if (error) return self->close();
                 if (!keep_alive) return self->linger_then_close();
                 self->read();
@@ -404,10 +428,22 @@ std::uint16_t HttpServer::Impl::start() {
     sweep();
     for (auto& context : contexts_) {
         keep_running_.emplace_back(context->get_executor());
-        threads_.emplace_back([&context] { context->run(); });
+        threads_.emplace_back([this, &context] { serve(*context); });
     }
     started_ = true;
     return port;
+}
+
+void HttpServer::Impl::serve(net::io_context& context) {
+    for (;;) {
+        try {
+            context.run();
+            return;
+        } catch (const std::exception& fault) {
+            // A handler threw: its connection is gone with it, every other one goes on.
+            logger_->error("a connection failed: {}", fault.what());
+        }
+    }
 }
 
 void HttpServer::Impl::accept() {

@@ -22,6 +22,30 @@ nlohmann::json parse_json_object(std::string_view body) {
     return value;
 }
 
+bool nests_deeper_than(std::string_view json_text, std::size_t max_depth) {
+    std::size_t depth = 0;
+    bool in_string = false;
+    bool escaped = false;
+    for (char c : json_text) {
+        if (in_string) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                in_string = false;
+            }
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > max_depth) return true;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return false;
+}
+
 const nlohmann::json& required_field(const nlohmann::json& object, const std::string& key) {
     auto found = object.find(key);
     if (found == object.end()) throw invalid_field(key, "is missing");

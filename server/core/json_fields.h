@@ -15,6 +15,11 @@ namespace server {
 // The body as a JSON object (400 invalid_json when it is not one).
 nlohmann::json parse_json_object(std::string_view body);
 
+// Whether arrays and objects in the JSON text nest deeper than `max_depth`, found by a scan of
+// the text that builds nothing, so that no recursive copy or print ever sees such a value.
+// Text that is not JSON is judged only by its brackets outside strings.
+bool nests_deeper_than(std::string_view json_text, std::size_t max_depth);
+
 const nlohmann::json& required_field(const nlohmann::json& object, const std::string& key);
 std::string text_field(const nlohmann::json& object, const std::string& key);
 // A JSON number without a fraction inside int32.

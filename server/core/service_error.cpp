@@ -14,7 +14,9 @@ std::string error_body(const ServiceError& error) {
         details[field] = problems;
     nlohmann::json body = {
         {"error", {{"code", error.code()}, {"message", error.what()}, {"details", details}}}};
-    return body.dump();
+    // Messages quote what the client sent, which need not be UTF-8: bytes that are not become
+    // U+FFFD rather than making the answer itself fail.
+    return body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 }  // namespace server

@@ -42,7 +42,8 @@ class ServiceError : public std::runtime_error {
 // 400 invalid_request for one field: message "<field> <problem>", details {field: [problem]}.
 ServiceError invalid_field(const std::string& field, const std::string& problem);
 
-// The JSON answer body of an error: {"error":{"code","message","details"}}.
+// The JSON answer body of an error: {"error":{"code","message","details"}}. Never throws for
+// texts that are not UTF-8: their invalid bytes are replaced.
 std::string error_body(const ServiceError& error);
 
 }  // namespace server

@@ -34,6 +34,16 @@ TEST_F(MalformedRequestsTest, BadRequestsGetAClearClientErrorAndTheServerGoesOn)
     const std::string auth = "Authorization: Bearer " + token + "\r\n";
     std::string deep(30'000, '[');
     deep += std::string(30'000, ']');
+    std::string deep_params = R"({"log_event":true,"params":{"amount":1,"x":)";
+    deep_params += std::string(5'000, '[') + std::string(5'000, ']') + "}}";
+    const std::string trailer =
+        "POST /v1/auth/device HTTP/1.1\r\nHost: t\r\nConnection: close\r\n"
+        "Transfer-Encoding: chunked\r\n\r\n2\r\n{}\r\n0\r\nX-Trailer: " +
+        std::string(64 * 1024, 'x') + "\r\n\r\n";
+    const std::string grant_with_broken_character =
+        R"({"log_event":true,"params":{"itemName":"Blade","itemLevel":1,"itemData":"00)"
+        "\xc3\xa9"
+        R"(000000000","isEquipped":0}})";
     struct Case {
         std::string name;
         std::string bytes;
@@ -65,6 +75,22 @@ TEST_F(MalformedRequestsTest, BadRequestsGetAClearClientErrorAndTheServerGoesOn)
         {"a bad content length",
          "POST /v1/auth/device HTTP/1.1\r\nHost: t\r\nContent-Length: nope\r\n\r\n", 400,
          "malformed_request"},
+        // Messages that quote bytes which are not UTF-8 on their own.
+        {"a raw 0xFF in the path", request("GET", "/v1/\xff", ""), 404, "not_found"},
+        {"an escaped 0xFF function name", request("POST", "/v1/functions/%FF", "{}", auth), 400,
+         "unknown_function"},
+        {"half a character in item data",
+         request("POST", "/v1/functions/grantItem", grant_with_broken_character, auth), 400,
+         "invalid_request"},
+        {"an escaped 0xFF leaderboard start",
+         request("GET", "/v1/leaderboards/HightScore?start=%FF", "", auth), 400, "invalid_request"},
+        {"an escaped 0xFF leaderboard size",
+         request("GET", "/v1/leaderboards/HightScore?max=%FF", "", auth), 400, "invalid_request"},
+        {"an escaped 0xFF leaderboard scope",
+         request("GET", "/v1/leaderboards/HightScore?scope=%FF", "", auth), 400, "invalid_request"},
+        {"deeply nested parameters", request("POST", "/v1/functions/AddMoney", deep_params, auth),
+         400, "invalid_json"},
+        {"a chunked trailer past the header limit", trailer, 431, "header_too_large"},
         {"an oversized header",
          "GET /healthz HTTP/1.1\r\nHost: t\r\nX-Filler: " + std::string(20'000, 'x') + "\r\n\r\n",
          431, "header_too_large"},
