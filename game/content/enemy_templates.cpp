@@ -145,7 +145,7 @@ void addAttack(engine::Object& root, const enemyKind& k, engine::Vec4 colour,
 }
 
 void buildEnemy(engine::Object& root, const enemyKind& k, int32_t elementIndex, engine::Vec4 colour,
-                const enemyAttackPieces& pieces,
+                const enemyAttackPieces& pieces, const enemyDrops& drops,
                 const std::shared_ptr<const engine::AnimatorController>& controller) {
     auto& capsule = root.addComponent<engine::CapsuleCollider>();
     capsule.radius = k.radius;
@@ -176,6 +176,7 @@ void buildEnemy(engine::Object& root, const enemyKind& k, int32_t elementIndex, 
     record.StatusDuration = k.StatusDuration;
     record.hazardDuration = k.hazardDuration;
     record.dropChance = k.dropChance;
+    record.lootDrop = drops.lootDrop;
     record.Weapon[0]->ROF = k.ROF;
     record.Weapon[0]->ROFModifier = k.ROFModifier;
     record.Weapon[0]->elementIndex = elementIndex;
@@ -187,7 +188,8 @@ void buildEnemy(engine::Object& root, const enemyKind& k, int32_t elementIndex, 
 
 }  // namespace
 
-enemyTemplates::enemyTemplates(const std::filesystem::path& file, const enemyAttackPieces& pieces) {
+enemyTemplates::enemyTemplates(const std::filesystem::path& file, const enemyAttackPieces& pieces,
+                               const enemyDrops& drops) {
     const ContentNode data = loadContentFile(file);
     const auto colours = playerData::load(playerData::defaultFile()).elementColours;
     const auto controller =
@@ -207,8 +209,8 @@ enemyTemplates::enemyTemplates(const std::filesystem::path& file, const enemyAtt
             if (templates_.contains(name)) node.fail("name", "'" + kind.name + "' is used twice");
             const engine::Vec4 colour = colours[static_cast<size_t>(e)];
             templates_[name] = std::make_shared<const engine::Template>(
-                name, [kind, e, colour, pieces, controller](engine::Object& root) {
-                    buildEnemy(root, kind, e, colour, pieces, controller);
+                name, [kind, e, colour, pieces, drops, controller](engine::Object& root) {
+                    buildEnemy(root, kind, e, colour, pieces, drops, controller);
                 });
         }
     }

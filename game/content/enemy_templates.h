@@ -22,6 +22,11 @@ struct enemyAttackPieces {
     std::shared_ptr<const engine::Template> throwable;
 };
 
+// What a killed enemy may leave behind (health decides when); an empty entry drops nothing.
+struct enemyDrops {
+    std::shared_ptr<const engine::Template> lootDrop;
+};
+
 // The enemy templates of assets/enemies/enemies.json: every kind in every element, named
 // "<kind>_<element>" ("brawler_blue", "gunner_red", "lobber_purple"), each a capsule body with a
 // kinematic rigid body, a navigation agent, the enemy animator, its record, pathing and attack.
@@ -29,7 +34,8 @@ class enemyTemplates {
   public:
     // Throws ContentError naming the file and the field when a value is missing or malformed,
     // and std::invalid_argument when a kind's attack needs a piece that was not handed in.
-    enemyTemplates(const std::filesystem::path& file, const enemyAttackPieces& pieces);
+    enemyTemplates(const std::filesystem::path& file, const enemyAttackPieces& pieces,
+                   const enemyDrops& drops = {});
 
     static std::filesystem::path defaultFile();
 

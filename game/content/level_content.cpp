@@ -8,6 +8,7 @@
 #include "engine/scene/template.h"
 #include "game/combat/impact_collider.h"
 #include "game/combat/projectile.h"
+#include "game/content/loot_drop_template.h"
 
 namespace game {
 namespace {
@@ -41,7 +42,9 @@ enemyAttackPieces shippedPieces() {
 
 levelContent::levelContent()
     : pieces_(shippedPieces()),
-      enemies_(enemyTemplates::defaultFile(), pieces_),
+      loot_(lootData::load(lootData::defaultFile())),
+      drops_{equipmentDropTemplate(loot_)},
+      enemies_(enemyTemplates::defaultFile(), pieces_, drops_),
       world_(mapBlockDesigns::defaultFile(), mapSpecData::defaultFile(), enemies_.lookup()) {}
 
 const levelContent& levelContent::shipped() {

@@ -2,13 +2,15 @@
 
 #include "game/content/enemy_templates.h"
 #include "game/content/level_world.h"
+#include "game/content/loot_data.h"
 
 namespace game {
 
 // The shipped designer data the level scene is made of, read once for the process: the impact
 // every hit places (bullets, blows and bursting bombs alike: it applies its owner's weapon),
-// the enemy templates with the impact and the thrown bomb their attacks copy, and the level's
-// world (map blocks and map data) whose enemy names they resolve.
+// the drops and loot screens' data, the enemy templates with the impact and the thrown bomb
+// their attacks copy and the drops they leave, and the level's world (map blocks and map data)
+// whose enemy names they resolve.
 class levelContent {
   public:
     levelContent();
@@ -21,11 +23,15 @@ class levelContent {
 
     const std::shared_ptr<const engine::Template>& impact() const { return pieces_.blowImpact; }
     const enemyAttackPieces& attackPieces() const { return pieces_; }
+    const lootData& loot() const { return loot_; }
+    const enemyDrops& drops() const { return drops_; }
     const enemyTemplates& enemies() const { return enemies_; }
     const levelWorld& world() const { return world_; }
 
   private:
     enemyAttackPieces pieces_;
+    lootData loot_;
+    enemyDrops drops_;
     enemyTemplates enemies_;
     levelWorld world_;
 };

@@ -3,6 +3,7 @@
 #include "game/content/hud_pieces.h"
 #include "game/content/level_content.h"
 #include "game/content/level_wiring.h"
+#include "game/content/loot_screens.h"
 #include "game/content/perk_assets.h"
 #include "game/content/touch_controls.h"
 #include "game/content/upgrade_panel.h"
@@ -15,7 +16,10 @@ void buildLevelScene(engine::Scene& scene) {
     buildCombatHud(scene, touchControls);
     buildUpgradeList(scene, shippedPerkAssets());
     buildUpgradePanel(scene);
-    wireLevel(scene, levelContent::shipped());
+    const levelContent& content = levelContent::shipped();
+    LootWindow& lootWindow = buildLootWindow(scene, content.loot());
+    buildInventoryScreen(scene, lootWindow, content.loot(), shippedPerkAssets());
+    wireLevel(scene, content);
 }
 
 }  // namespace game

@@ -119,6 +119,14 @@ std::span<const perkGrant> perkCatalogue() {
     return catalogue;
 }
 
+std::string_view perkText(const upgradeSet& perk) {
+    std::string_view text;
+    for (const perkGrant& entry : catalogue) {
+        if (perk.*entry.carried) text = entry.text;
+    }
+    return text;
+}
+
 const perkGrant* findPerkFlag(std::string_view flag) {
     const auto* found = std::find_if(catalogue.begin(), catalogue.end(),
                                      [&](const perkGrant& entry) { return entry.flag == flag; });

@@ -28,6 +28,10 @@ struct perkGrant {
 // are set the text of the last one stays shown.
 std::span<const perkGrant> perkCatalogue();
 
+// The text shown for a taken perk: that of its last flag in catalogue order; empty for a perk
+// with no flag.
+std::string_view perkText(const upgradeSet& perk);
+
 // The entry of the flag named `flag`, or nullptr for a name no perk can carry.
 const perkGrant* findPerkFlag(std::string_view flag);
 

@@ -138,10 +138,10 @@ void upgrade::selectSlot(int32_t index) {
                                 " is not 0, 1 or 2");
     const upgradeSet& perk = *upgradeSlots[static_cast<size_t>(index)];
     for (const perkGrant& entry : perkCatalogue()) {
-        if (!(perk.*entry.carried)) continue;
-        entry.grant();
-        description->setText(std::string(entry.text));
+        if (perk.*entry.carried) entry.grant();
     }
+    const std::string_view text = perkText(perk);
+    if (!text.empty()) description->setText(std::string(text));
     upgradeConfirm->setActive(true);
 }
 

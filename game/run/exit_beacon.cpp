@@ -9,6 +9,7 @@
 #include "game/combat/targeting.h"
 #include "game/core/game_manager.h"
 #include "game/core/scene_system.h"
+#include "game/loot/loot_window.h"
 #include "game/online/play_fab_saves.h"
 #include "game/run/player_collider.h"
 #include "game/run/spawn_manager.h"
@@ -80,6 +81,7 @@ void exitBeacon::endTutorialStage() {
 void exitBeacon::showUpgradePanel() {
     if (gameManager::controlFreak) gameManager::controlFreak->setActive(false);
     if (gameManager::upgradePanel) gameManager::upgradePanel->setActive(true);
+    if (gameManager::lootWindow) gameManager::lootWindow->object().setActive(false);
 }
 
 }  // namespace game

@@ -9,6 +9,9 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/scene/runtime.h"
+#include "game/content/loot_data.h"
+#include "game/content/loot_screens.h"
+#include "game/loot/loot_window.h"
 #include "game/online/online_services.h"
 #include "game/online/play_fab_saves.h"
 #include "tests/game/online/fake_backend.h"
@@ -137,16 +140,19 @@ TEST_F(ExitBeaconTest, TheEndOfATutorialStageReturnsToTheMenuAndUnlocksTheNextSt
     }
 }
 
-TEST_F(ExitBeaconTest, OnOrdinaryLevelsTouchingHidesTheControlsAndShowsTheUpgradePanel) {
+TEST_F(ExitBeaconTest, OnOrdinaryLevelsTouchingHidesTheControlsAndTheLootWindowForTheUpgradePanel) {
     openLevel(7);
     engine::Object& controls = runtime.scene().createObject("controls");
     engine::Object& panel = runtime.scene().createObject("panel");
     panel.setActive(false);
     gameManager::controlFreak = &controls;
     gameManager::upgradePanel = &panel;
+    LootWindow& loot = buildLootWindow(runtime.scene(), lootData::load(lootData::defaultFile()));
+    loot.object().setActive(true);
     touchExit();
     EXPECT_FALSE(controls.activeSelf());
     EXPECT_TRUE(panel.activeSelf());
+    EXPECT_FALSE(loot.object().activeSelf());
     EXPECT_EQ(gameManager::difficultyModifier, 7) << "the panel leads on, not the exit";
     EXPECT_EQ(runtime.scene().buildIndex(), kLevelScene);
     EXPECT_FALSE(runtime.pendingSceneLoad());

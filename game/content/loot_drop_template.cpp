@@ -1,0 +1,63 @@
+#include "game/content/loot_drop_template.h"
+
+#include <string>
+
+#include "engine/physics/box_collider.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/physics/sphere_collider.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/scene/object.h"
+#include "engine/scene/template.h"
+#include "game/content/loot_data.h"
+#include "game/loot/loot_drop.h"
+
+namespace game {
+namespace {
+
+constexpr float crateSize = 0.45f;
+const engine::Vec3 beamSize{0.12f, 5.0f, 0.12f};
+const engine::Vec4 crateColour{0.55f, 0.58f, 0.64f, 1.0f};
+
+void buildDrop(engine::Object& root, const lootData& data) {
+    root.addComponent<engine::MeshRenderer>(engine::MeshShape::box, engine::Vec3{crateSize},
+                                            crateColour);
+    root.addComponent<engine::BoxCollider>().size = engine::Vec3{crateSize};
+    auto& pickup = root.addComponent<engine::SphereCollider>();
+    pickup.isTrigger = true;
+    pickup.radius = data.pickupRadius;
+    auto& body = root.addComponent<engine::RigidBody>();
+    body.setMass(5.0f);
+    body.setFreezeRotation(true);
+
+    auto& drop = root.addComponent<lootDrop>();
+    drop.itemAImages = data.vitalityIcons;
+    drop.itemBImages = data.resistanceIcons;
+    drop.itemCImages = data.stabilityIcons;
+    for (const auto& look : data.primaryWeapons) {
+        drop.primaryNames.push_back(look.name);
+        drop.primaryImages.push_back(look.icon);
+    }
+    for (const auto& look : data.secondaryWeapons) {
+        drop.secondaryNames.push_back(look.name);
+        drop.secondaryImages.push_back(look.icon);
+    }
+    for (size_t rarity = 0; rarity < data.rarityColours.size(); ++rarity) {
+        engine::Object& beam = root.createChild("Beam" + std::to_string(rarity));
+        const engine::Vec4 colour = data.rarityColours[rarity];
+        auto& shown =
+            beam.addComponent<engine::MeshRenderer>(engine::MeshShape::box, beamSize, colour);
+        shown.offset = {0.0f, 0.5f * beamSize.y, 0.0f};
+        shown.emissive = 2.0f * engine::Vec3{colour};
+        beam.setActive(false);
+        drop.rarityRay.emplace_back(&beam);
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<const engine::Template> equipmentDropTemplate(const lootData& data) {
+    return std::make_shared<const engine::Template>(
+        "EquipmentDrop", [data](engine::Object& root) { buildDrop(root, data); });
+}
+
+}  // namespace game
