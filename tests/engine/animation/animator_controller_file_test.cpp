@@ -15,8 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path shipped(const char* model) {
-    return fs::path(__FILE__).parent_path() / "../../../assets/animation" /
-           (std::string(model) + ".json");
+    return fs::path(PRISMFALL_ASSETS_DIR) / "animation" / (std::string(model) + ".json");
 }
 
 using ControllerFile = engine::testing::TempFileTest;

@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 using ClipCatalogFile = engine::testing::TempFileTest;
 
 TEST_F(ClipCatalogFile, TheGamesCatalogueLoads) {
-    const fs::path shipped = fs::path(__FILE__).parent_path() / "../../../assets/audio/clips.json";
+    const fs::path shipped = fs::path(PRISMFALL_ASSETS_DIR) / "audio/clips.json";
     const ClipCatalog catalog = ClipCatalog::load(shipped);
     ASSERT_NE(catalog.find("ui_click"), nullptr);
     EXPECT_EQ(catalog.find("ui_click")->kind, "click");

@@ -22,8 +22,8 @@ TEST(SpriteColor, HexColoursWithAndWithoutAlpha) {
 using SpriteCatalogFile = engine::testing::TempFileTest;
 
 TEST_F(SpriteCatalogFile, TheGamesSpritesCoverTheItemIcons) {
-    const SpriteCatalog catalog = SpriteCatalog::load(fs::path(__FILE__).parent_path() /
-                                                      "../../../assets/sprites/sprites.json");
+    const SpriteCatalog catalog =
+        SpriteCatalog::load(fs::path(PRISMFALL_ASSETS_DIR) / "sprites/sprites.json");
     for (int v = 0; v < 6; ++v) {
         EXPECT_NE(catalog.find("weapon_primary_" + std::to_string(v)), nullptr) << v;
         EXPECT_NE(catalog.find("weapon_secondary_" + std::to_string(v)), nullptr) << v;
