@@ -1,6 +1,7 @@
 #include "server/api/http_server.h"
 
 #include <spdlog/spdlog.h>
+#include <sys/resource.h>
 
 #include <atomic>
 #include <boost/asio.hpp>
@@ -14,6 +15,7 @@
 
 #include "server/api/api.h"
 #include "server/api/metrics.h"
+#include "server/core/service_error.h"
 #include "server/core/worker_pool.h"
 
 namespace server {
@@ -86,12 +88,39 @@ class HttpServer::Impl {
         connections_.erase(connection);
     }
 
+    // Counts a connection from the address; when it would pass a cap, counts nothing and
+    // answers why.
+    std::optional<std::string> admit(const std::string& address) {
+        std::lock_guard lock(connections_mutex_);
+        if (admitted_ >= max_connections_) {
+            return "The server has " + std::to_string(max_connections_) +
+                   " connections open, the most it allows; try again shortly";
+        }
+        std::size_t& from_address = per_address_[address];
+        if (from_address >= options_.max_connections_per_address) {
+            if (from_address == 0) per_address_.erase(address);
+            return "This address has " + std::to_string(options_.max_connections_per_address) +
+                   " connections open, the most allowed; close one and try again";
+        }
+        ++from_address;
+        ++admitted_;
+        return std::nullopt;
+    }
+    void release(const std::string& address) {
+        std::lock_guard lock(connections_mutex_);
+        --admitted_;
+        auto found = per_address_.find(address);
+        if (--found->second == 0) per_address_.erase(found);
+    }
+
   private:
     // Runs the context's handlers until it stops, outliving any that throws.
     void serve(net::io_context& context);
     void accept();
     void sweep();
     std::vector<std::shared_ptr<Connection>> open_connections();
+    // Answers a connection past a cap with 503 and closes it.
+    void turn_away(tcp::socket socket, const std::string& reason);
 
     HttpServerOptions options_;
     Api& api_;
@@ -103,6 +132,10 @@ class HttpServer::Impl {
     std::atomic<int> in_flight_{0};
     std::mutex connections_mutex_;
     std::unordered_map<Connection*, std::weak_ptr<Connection>> connections_;
+    std::unordered_map<std::string, std::size_t> per_address_;
+    std::size_t admitted_ = 0;
+    // The cap on all connections, lowered at start to what the descriptor limit allows.
+    std::size_t max_connections_ = 0;
     // One context per I/O thread, so that a connection's handlers always run on the same
     // thread and the threads share no queue. Declared after the members above so that
     // connections still queued in them are destroyed (and delist themselves) first.
@@ -120,21 +153,21 @@ class HttpServer::Impl {
 // thread of its context.
 class Connection : public std::enable_shared_from_this<Connection> {
   public:
-    Connection(tcp::socket socket, HttpServer::Impl& server)
+    // Made for a connection the server has admitted from the address.
+    Connection(tcp::socket socket, std::string remote_address, HttpServer::Impl& server)
         : socket_(std::move(socket)),
           server_(server),
           // Unparsed bytes wait here: bounding it bounds a chunked body's trailer, which the
           // parser's header limit does not cover.
-          buffer_(server.options().max_header_bytes) {
-        beast::error_code ignored;
-        auto endpoint = socket_.remote_endpoint(ignored);
-        remote_address_ = ignored ? std::string("unknown") : endpoint.address().to_string();
+          buffer_(server.options().max_header_bytes),
+          remote_address_(std::move(remote_address)) {
         server_.metrics().connection_opened();
     }
 
     ~Connection() {
         finish_request();
         server_.delist(this);
+        server_.release(remote_address_);
         server_.metrics().connection_closed();
     }
 
@@ -317,7 +350,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
                 });
             }
         };
-        if (!server_.pool_for(runs).try_submit(std::move(job))) {
+        // Hashing is shared fairly between client addresses; database work is not keyed.
+        const std::string owner = runs == Runs::on_slow_workers ? remote_address_ : std::string();
+        if (!server_.pool_for(runs).try_submit(std::move(job), owner)) {
             send(*shared_request,
                  server_.api().refuse(*shared_match, 503, "busy",
                                       "The server is too busy for this request; try again", 1),
@@ -423,6 +458,18 @@ std::uint16_t HttpServer::Impl::start() {
                                  std::to_string(options_.port) + ": " + error.message());
     }
     acceptor_->listen(net::socket_base::max_listen_connections);
+    max_connections_ = options_.max_connections;
+    // Leave descriptors for the database, the log and the listening socket.
+    constexpr rlim_t reserved_descriptors = 128;
+    rlimit descriptors{};
+    if (getrlimit(RLIMIT_NOFILE, &descriptors) == 0 && descriptors.rlim_cur != RLIM_INFINITY &&
+        descriptors.rlim_cur < max_connections_ + reserved_descriptors) {
+        max_connections_ = descriptors.rlim_cur > 2 * reserved_descriptors
+                               ? descriptors.rlim_cur - reserved_descriptors
+                               : descriptors.rlim_cur / 2;
+        logger_->warn("the descriptor limit {} allows only {} connections", descriptors.rlim_cur,
+                      max_connections_);
+    }
     const std::uint16_t port = acceptor_->local_endpoint().port();
     accept();
     sweep();
@@ -458,9 +505,29 @@ void HttpServer::Impl::accept() {
             return;
         }
         beast::error_code ignored;
-        socket.set_option(tcp::no_delay(true), ignored);
-        std::make_shared<Connection>(std::move(socket), *this)->start();
+        auto endpoint = socket.remote_endpoint(ignored);
+        std::string address = ignored ? std::string("unknown") : endpoint.address().to_string();
+        if (auto refusal = admit(address)) {
+            turn_away(std::move(socket), *refusal);
+        } else {
+            socket.set_option(tcp::no_delay(true), ignored);
+            std::make_shared<Connection>(std::move(socket), std::move(address), *this)->start();
+        }
         accept();
+    });
+}
+
+void HttpServer::Impl::turn_away(tcp::socket socket, const std::string& reason) {
+    const std::string body = error_body(ServiceError(503, "too_many_connections", reason));
+    auto answer = std::make_shared<std::string>(
+        "HTTP/1.1 503 Service Unavailable\r\nServer: prismfall\r\nContent-Type: "
+        "application/json\r\nRetry-After: 1\r\nConnection: close\r\nContent-Length: " +
+        std::to_string(body.size()) + "\r\n\r\n" + body);
+    auto held = std::make_shared<tcp::socket>(std::move(socket));
+    net::async_write(*held, net::buffer(*answer), [held, answer](beast::error_code, std::size_t) {
+        beast::error_code ignored;
+        held->shutdown(tcp::socket::shutdown_both, ignored);
+        held->close(ignored);
     });
 }
 

@@ -27,6 +27,9 @@ struct HttpServerOptions {
     int io_threads = 4;
     std::size_t max_body_bytes = 64 * 1024;
     std::size_t max_header_bytes = 16 * 1024;
+    // Connections open at once, from all clients and from one address; more are answered 503.
+    std::size_t max_connections = 10'000;
+    std::size_t max_connections_per_address = 256;
     // How long a kept-alive connection may wait for its next request.
     std::chrono::milliseconds idle_timeout{60'000};
     // How long a client may take to send a request's body once its header arrived, and to read

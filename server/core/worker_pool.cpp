@@ -1,11 +1,11 @@
 #include "server/core/worker_pool.h"
 
 #include <stdexcept>
-#include <string>
 
 namespace server {
 
-WorkerPool::WorkerPool(int threads, std::size_t max_queued) : max_queued_(max_queued) {
+WorkerPool::WorkerPool(int threads, std::size_t max_queued, std::size_t max_queued_per_owner)
+    : max_queued_(max_queued), max_queued_per_owner_(max_queued_per_owner) {
     if (threads < 1) {
         throw std::invalid_argument("worker threads must be at least 1, got " +
                                     std::to_string(threads));
@@ -18,11 +18,15 @@ WorkerPool::~WorkerPool() {
     stop();
 }
 
-bool WorkerPool::try_submit(std::function<void()> job) {
+bool WorkerPool::try_submit(std::function<void()> job, const std::string& owner) {
     {
         std::lock_guard lock(mutex_);
-        if (stopping_ || jobs_.size() >= max_queued_) return false;
-        jobs_.push_back(std::move(job));
+        if (stopping_ || queued_ >= max_queued_) return false;
+        auto& jobs = waiting_[owner];
+        if (max_queued_per_owner_ > 0 && jobs.size() >= max_queued_per_owner_) return false;
+        if (jobs.empty()) turns_.push_back(owner);
+        jobs.push_back(std::move(job));
+        ++queued_;
     }
     wake_.notify_one();
     return true;
@@ -44,10 +48,19 @@ void WorkerPool::run() {
         std::function<void()> job;
         {
             std::unique_lock lock(mutex_);
-            wake_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
-            if (jobs_.empty()) return;
-            job = std::move(jobs_.front());
-            jobs_.pop_front();
+            wake_.wait(lock, [&] { return stopping_ || !turns_.empty(); });
+            if (turns_.empty()) return;
+            const std::string owner = std::move(turns_.front());
+            turns_.pop_front();
+            auto found = waiting_.find(owner);
+            job = std::move(found->second.front());
+            found->second.pop_front();
+            --queued_;
+            if (found->second.empty()) {
+                waiting_.erase(found);
+            } else {
+                turns_.push_back(owner);
+            }
         }
         job();
     }

@@ -8,7 +8,8 @@ namespace server::testing {
 // A bare TCP connection, for requests no HTTP library would send.
 class RawConnection {
   public:
-    explicit RawConnection(int port);
+    // From `from`, an address of the loopback range, so that tests can be several clients.
+    explicit RawConnection(int port, const std::string& from = "127.0.0.1");
     ~RawConnection();
     RawConnection(const RawConnection&) = delete;
     RawConnection& operator=(const RawConnection&) = delete;
