@@ -71,6 +71,10 @@ int main(int argc, char** argv) {
                    "Threads hashing passwords and asking the identity service")
         ->envname(env("WORKER_THREADS"))
         ->capture_default_str();
+    app.add_option("--worker-queue-per-address", settings.worker_queue_per_address,
+                   "Sign-ins one client address may have waiting for the workers")
+        ->envname(env("WORKER_QUEUE_PER_ADDRESS"))
+        ->capture_default_str();
     app.add_option("--database-threads", settings.database_threads,
                    "Threads that wait for the database (writes; on PostgreSQL also reads)")
         ->envname(env("DATABASE_THREADS"))
@@ -81,6 +85,15 @@ int main(int argc, char** argv) {
     app.add_option("--max-header-bytes", settings.max_header_bytes,
                    "Largest request header, and largest trailer of a chunked body")
         ->envname(env("MAX_HEADER_BYTES"))
+        ->capture_default_str();
+    app.add_option("--max-connections", settings.max_connections,
+                   "Connections open at once from all clients (lowered to fit the descriptor "
+                   "limit)")
+        ->envname(env("MAX_CONNECTIONS"))
+        ->capture_default_str();
+    app.add_option("--max-connections-per-address", settings.max_connections_per_address,
+                   "Connections open at once from one client address")
+        ->envname(env("MAX_CONNECTIONS_PER_ADDRESS"))
         ->capture_default_str();
     app.add_option("--max-json-depth", settings.max_json_depth,
                    "Deepest nesting of arrays and objects in a request body")
@@ -128,6 +141,25 @@ int main(int argc, char** argv) {
     app.add_option("--session-burst", settings.session_limit.burst,
                    "Requests a session may make at once")
         ->envname(env("SESSION_BURST"))
+        ->capture_default_str();
+    app.add_option("--max-items", settings.player_limits.max_items, "Items one player may hold")
+        ->envname(env("MAX_ITEMS"))
+        ->capture_default_str();
+    app.add_option("--max-text-param-bytes", settings.player_limits.max_text_param_bytes,
+                   "Longest text parameter of a server function (an item name)")
+        ->envname(env("MAX_TEXT_PARAM_BYTES"))
+        ->capture_default_str();
+    app.add_option("--max-user-data-keys", settings.player_limits.max_user_data_keys,
+                   "User data keys one player may hold")
+        ->envname(env("MAX_USER_DATA_KEYS"))
+        ->capture_default_str();
+    app.add_option("--max-user-data-bytes", settings.player_limits.max_user_data_bytes,
+                   "Bytes of user data keys and values one player may hold")
+        ->envname(env("MAX_USER_DATA_BYTES"))
+        ->capture_default_str();
+    app.add_option("--event-log-rows", settings.player_limits.event_log_rows,
+                   "Event-log rows kept per player; older ones are deleted")
+        ->envname(env("EVENT_LOG_ROWS"))
         ->capture_default_str();
     app.add_option("--title-id", settings.title_id, "Title id Facebook sign-ins must name")
         ->envname(env("TITLE_ID"))

@@ -56,8 +56,8 @@ std::uint16_t Server::start() {
     parts->sessions = std::make_unique<Sessions>(*parts->db, settings_.session_lifetime);
     parts->accounts =
         std::make_unique<Accounts>(*parts->db, *parts->sessions, *parts->hasher, settings_.lockout);
-    parts->functions = std::make_unique<ServerFunctions>(*parts->db, settings_.currencies,
-                                                         settings_.idempotency_retention);
+    parts->functions = std::make_unique<ServerFunctions>(
+        *parts->db, settings_.currencies, settings_.idempotency_retention, settings_.player_limits);
     parts->facebook = std::make_unique<FacebookIdentity>(settings_.facebook);
     parts->services = std::make_unique<Services>(Services{*parts->db,
                                                           *parts->sessions,
@@ -65,6 +65,7 @@ std::uint16_t Server::start() {
                                                           *parts->functions,
                                                           *parts->facebook,
                                                           settings_.title_id,
+                                                          settings_.player_limits,
                                                           {}});
     parts->api = std::make_unique<Api>(
         *parts->services,
@@ -74,7 +75,8 @@ std::uint16_t Server::start() {
     parts->services->metrics_text = [metrics = parts->metrics.get(), db = parts->db.get()] {
         return metrics->render(db->statistics());
     };
-    parts->workers = std::make_unique<WorkerPool>(settings_.worker_threads, settings_.worker_queue);
+    parts->workers = std::make_unique<WorkerPool>(settings_.worker_threads, settings_.worker_queue,
+                                                  settings_.worker_queue_per_address);
     parts->database_threads =
         std::make_unique<WorkerPool>(settings_.database_threads, settings_.database_queue);
 
@@ -84,6 +86,8 @@ std::uint16_t Server::start() {
     http.io_threads = settings_.io_threads;
     http.max_body_bytes = settings_.max_body_bytes;
     http.max_header_bytes = settings_.max_header_bytes;
+    http.max_connections = settings_.max_connections;
+    http.max_connections_per_address = settings_.max_connections_per_address;
     http.idle_timeout = settings_.idle_timeout;
     http.request_timeout = settings_.request_timeout;
     http.shutdown_grace = settings_.shutdown_grace;

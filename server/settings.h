@@ -8,6 +8,7 @@
 #include "server/core/accounts.h"
 #include "server/core/facebook_identity.h"
 #include "server/core/password_hasher.h"
+#include "server/core/player_limits.h"
 #include "server/core/rate_limiter.h"
 #include "server/store/database.h"
 
@@ -23,6 +24,8 @@ struct Settings {
     int io_threads = 4;
     int worker_threads = 4;  // password hashing and identity-service calls
     std::size_t worker_queue = 1024;
+    // Jobs one client address may have waiting for the workers; the addresses take turns.
+    std::size_t worker_queue_per_address = 8;
     // Threads that wait for the database (writes; on PostgreSQL also reads). Many, so that
     // SQLite commits big groups and PostgreSQL has many statements under way.
     int database_threads = 64;
@@ -30,6 +33,9 @@ struct Settings {
     std::size_t max_body_bytes = 64 * 1024;
     // Largest request header, and largest trailer of a chunked body.
     std::size_t max_header_bytes = 16 * 1024;
+    // Connections open at once, from all clients and from one client address.
+    std::size_t max_connections = 10'000;
+    std::size_t max_connections_per_address = 256;
     // Deepest nesting of arrays and objects in a request body.
     std::size_t max_json_depth = 32;
     std::chrono::milliseconds idle_timeout{60'000};
@@ -41,6 +47,7 @@ struct Settings {
     LockoutRule lockout;
     RateLimit sign_in_limit{10, 60};    // per client address
     RateLimit session_limit{100, 200};  // per session
+    PlayerLimits player_limits;
     FacebookSettings facebook;
     std::string title_id = "prismfall";
     std::vector<std::string> currencies = {"CC", "MO", "EN", "SC", "GO"};

@@ -78,8 +78,8 @@ void add_profile_routes(Router& router, Services& services) {
         "PUT", "/v1/user-data",
         [&services](const RequestContext& context) {
             auto body = parse_json_object(context.request.body);
-            const std::int64_t version =
-                write_user_data(services.db, context.player_id, user_data_changes(body));
+            const std::int64_t version = write_user_data(
+                services.db, context.player_id, user_data_changes(body), services.player_limits);
             return json_response(nlohmann::json{{"data_version", version}}.dump());
         },
         Runs::on_database_threads));

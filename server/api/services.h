@@ -5,6 +5,7 @@
 
 #include "server/core/accounts.h"
 #include "server/core/facebook_identity.h"
+#include "server/core/player_limits.h"
 #include "server/core/server_functions.h"
 #include "server/core/sessions.h"
 #include "server/store/database.h"
@@ -19,6 +20,7 @@ struct Services {
     ServerFunctions& functions;
     const FacebookIdentity& facebook;
     std::string title_id;
+    PlayerLimits player_limits;
     // The operations metrics in the Prometheus text format.
     std::function<std::string()> metrics_text;
 };

@@ -20,12 +20,19 @@ std::string joined(const std::vector<std::string>& codes) {
 }  // namespace
 
 FunctionParams::FunctionParams(const nlohmann::json& params, const std::vector<ParamSpec>& specs,
-                               const std::vector<std::string>& currencies) {
+                               const std::vector<std::string>& currencies,
+                               std::size_t max_text_bytes) {
     for (const auto& spec : specs) {
         switch (spec.kind) {
-            case ParamKind::text:
-                values_[spec.key] = text_field(params, spec.key);
+            case ParamKind::text: {
+                std::string text = text_field(params, spec.key);
+                if (text.size() > max_text_bytes) {
+                    throw invalid_field(spec.key, "must not be longer than the limit of " +
+                                                      std::to_string(max_text_bytes) + " bytes");
+                }
+                values_[spec.key] = std::move(text);
                 break;
+            }
             case ParamKind::int32:
                 values_[spec.key] = int32_field(params, spec.key);
                 break;

@@ -27,10 +27,11 @@ struct ParamSpec {
 
 // A parameter object checked against a function's keys. Construction throws a 400
 // ServiceError naming the first key that is missing or wrong; keys not asked for are ignored.
+// Texts longer than `max_text_bytes` are wrong.
 class FunctionParams {
   public:
     FunctionParams(const nlohmann::json& params, const std::vector<ParamSpec>& specs,
-                   const std::vector<std::string>& currencies);
+                   const std::vector<std::string>& currencies, std::size_t max_text_bytes);
 
     const std::string& text(const std::string& key) const;
     std::int32_t number(const std::string& key) const;

@@ -17,7 +17,14 @@ std::vector<ItemInstance> items_of(Transaction& tx, const std::string& player_id
     return items;
 }
 
-std::string grant_item(Transaction& tx, const std::string& player_id, const ItemInstance& item) {
+std::string grant_item(Transaction& tx, const std::string& player_id, const ItemInstance& item,
+                       std::size_t max_items) {
+    const auto held = tx.query("SELECT COUNT(*) FROM items WHERE player_id = $1", {player_id});
+    if (static_cast<std::size_t>(held.at(0).integer(0)) >= max_items) {
+        throw ServiceError(409, "limit_exceeded",
+                           "Your inventory holds " + std::to_string(max_items) +
+                               " items, the most allowed; sell some first");
+    }
     std::string instance_id = new_random_id();
     tx.execute(
         "INSERT INTO items (instance_id, player_id, item_name, item_level, item_data, "

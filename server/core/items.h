@@ -20,8 +20,10 @@ struct ItemInstance {
 // The player's items, oldest grant first. The order of the remaining items never changes.
 std::vector<ItemInstance> items_of(Transaction& tx, const std::string& player_id);
 
-// A new instance for the player; answers its id.
-std::string grant_item(Transaction& tx, const std::string& player_id, const ItemInstance& item);
+// A new instance for the player; answers its id. Refused with 409 limit_exceeded when the
+// player holds `max_items` already.
+std::string grant_item(Transaction& tx, const std::string& player_id, const ItemInstance& item,
+                       std::size_t max_items);
 
 // Each changes the player's own instance; an instance the player does not own (or that does
 // not exist) throws 404 item_not_found naming `field`, the request key that named it.

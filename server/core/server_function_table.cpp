@@ -60,7 +60,7 @@ json grant(const FunctionContext& call) {
     item.level = call.params.number("itemLevel");
     item.data = call.params.text("itemData");
     item.equipped = call.params.number("isEquipped");
-    return {{"instance_id", grant_item(call.tx, call.player_id, item)}};
+    return {{"instance_id", grant_item(call.tx, call.player_id, item, call.limits.max_items)}};
 }
 
 json sell(const FunctionContext& call) {

@@ -7,16 +7,18 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "server/core/function_params.h"
+#include "server/core/player_limits.h"
 #include "server/store/database.h"
 
 namespace server {
 
-// What a function body works with: the transaction (the player's row is locked), the caller
-// and the checked parameters.
+// What a function body works with: the transaction (the player's row is locked), the caller,
+// the checked parameters and what the player may hold.
 struct FunctionContext {
     Transaction& tx;
     const std::string& player_id;
     const FunctionParams& params;
+    const PlayerLimits& limits;
 };
 
 // A body throws a ServiceError to refuse; its transaction is then abandoned, undoing whatever

@@ -32,9 +32,15 @@ std::string fingerprint(const std::string& name, const nlohmann::json& params) {
 }  // namespace
 
 ServerFunctions::ServerFunctions(Database& db, std::vector<std::string> currencies,
-                                 std::chrono::seconds idempotency_retention)
-    : db_(db), currencies_(std::move(currencies)), idempotency_retention_(idempotency_retention) {
+                                 std::chrono::seconds idempotency_retention, PlayerLimits limits)
+    : db_(db),
+      currencies_(std::move(currencies)),
+      idempotency_retention_(idempotency_retention),
+      limits_(limits) {
     if (currencies_.empty()) throw std::invalid_argument("the currency catalogue is empty");
+    if (limits_.event_log_rows < 1) {
+        throw std::invalid_argument("event-log rows kept per player must be at least 1");
+    }
     for (const auto& code : currencies_) {
         if (code.size() != 2 || !std::isupper(static_cast<unsigned char>(code[0])) ||
             !std::isupper(static_cast<unsigned char>(code[1]))) {
@@ -53,7 +59,7 @@ FunctionAnswer ServerFunctions::run(const std::string& player_id, const std::str
                            {{"name", {"is not a server function"}}});
     }
     if (!params.is_object()) throw invalid_field("params", "must be a JSON object");
-    const FunctionParams checked(params, function->keys, currencies_);
+    const FunctionParams checked(params, function->keys, currencies_, limits_.max_text_param_bytes);
     if (idempotency_key) check_idempotency_key(*idempotency_key);
     const std::string print = idempotency_key ? fingerprint(name, params) : std::string();
     const Call call{player_id, name, params, log_event, idempotency_key, print};
@@ -82,7 +88,8 @@ FunctionAnswer ServerFunctions::run_once(const ServerFunction& function,
             log_event(tx, call, "ok");
             FunctionAnswer answer;
             try {
-                nlohmann::json result = function.body(FunctionContext{tx, call.player_id, checked});
+                nlohmann::json result =
+                    function.body(FunctionContext{tx, call.player_id, checked, limits_});
                 answer.body = nlohmann::json{{"result", result}}.dump();
             } catch (const ServiceError& error) {
                 refusal = error;
@@ -132,6 +139,10 @@ void ServerFunctions::log_event(Transaction& tx, const Call& call,
         "INSERT INTO event_log (player_id, function_name, parameters, outcome, created_at) "
         "VALUES ($1, $2, $3, $4, $5)",
         {call.player_id, call.name, call.params.dump(), outcome, unix_millis()});
+    tx.execute(
+        "DELETE FROM event_log WHERE player_id = $1 AND seq <= (SELECT seq FROM event_log "
+        "WHERE player_id = $1 ORDER BY seq DESC LIMIT 1 OFFSET $2)",
+        {call.player_id, static_cast<std::int64_t>(limits_.event_log_rows)});
 }
 
 void ServerFunctions::remember_answer(Transaction& tx, const Call& call,

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "server/core/player_limits.h"
 #include "server/store/database.h"
 
 namespace server {
@@ -30,7 +31,7 @@ struct FunctionAnswer {
 class ServerFunctions {
   public:
     ServerFunctions(Database& db, std::vector<std::string> currencies,
-                    std::chrono::seconds idempotency_retention);
+                    std::chrono::seconds idempotency_retention, PlayerLimits limits);
 
     // Throws a ServiceError for requests that cannot run at all (unknown function, bad
     // parameters, bad idempotency key); refusals of a run (insufficient funds, another
@@ -57,7 +58,8 @@ class ServerFunctions {
                             const Call& call);
     // The stored answer when the idempotency key was used before.
     std::optional<FunctionAnswer> replay(Transaction& tx, const Call& call) const;
-    // The event-log row of a run, when the call asks for one.
+    // The event-log row of a run, when the call asks for one; the player's oldest rows past the
+    // limit go.
     void log_event(Transaction& tx, const Call& call, const std::string& outcome) const;
     // The idempotency record of a run, when the call has a key.
     void remember_answer(Transaction& tx, const Call& call, const FunctionAnswer& answer) const;
@@ -65,6 +67,7 @@ class ServerFunctions {
     Database& db_;
     std::vector<std::string> currencies_;
     std::chrono::seconds idempotency_retention_;
+    PlayerLimits limits_;
 };
 
 }  // namespace server

@@ -49,8 +49,15 @@ UserData read_user_data(Database& db, const std::string& player_id) {
 }
 
 std::int64_t write_user_data(Database& db, const std::string& player_id,
-                             const std::vector<UserDataChange>& changes) {
+                             const std::vector<UserDataChange>& changes,
+                             const PlayerLimits& limits) {
     check(changes);
+    const char* held_sql =
+        db.dialect() == Dialect::sqlite
+            ? "SELECT COUNT(*), COALESCE(SUM(length(CAST(data_key AS BLOB)) + "
+              "length(CAST(value AS BLOB))), 0) FROM user_data WHERE player_id = $1"
+            : "SELECT COUNT(*), COALESCE(SUM(octet_length(data_key) + octet_length(value)), 0) "
+              "FROM user_data WHERE player_id = $1";
     return with_write(db, [&](Transaction& tx) {
         for (const auto& [key, value] : changes) {
             if (value) {
@@ -62,6 +69,19 @@ std::int64_t write_user_data(Database& db, const std::string& player_id,
                 tx.execute("DELETE FROM user_data WHERE player_id = $1 AND data_key = $2",
                            {player_id, key});
             }
+        }
+        const auto held = tx.query(held_sql, {player_id});
+        if (static_cast<std::size_t>(held.at(0).integer(0)) > limits.max_user_data_keys) {
+            throw ServiceError(409, "limit_exceeded",
+                               "Your user data would hold more than the " +
+                                   std::to_string(limits.max_user_data_keys) +
+                                   " keys allowed; remove some first");
+        }
+        if (static_cast<std::size_t>(held.at(0).integer(1)) > limits.max_user_data_bytes) {
+            throw ServiceError(409, "limit_exceeded",
+                               "Your user data would hold more than the " +
+                                   std::to_string(limits.max_user_data_bytes) +
+                                   " bytes allowed; remove some first");
         }
         auto rows = tx.query(
             "UPDATE players SET data_version = data_version + 1 WHERE id = $1 "

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "server/core/player_limits.h"
 #include "server/store/database.h"
 
 namespace server {
@@ -21,8 +22,10 @@ using UserDataChange = std::pair<std::string, std::optional<std::string>>;
 UserData read_user_data(Database& db, const std::string& player_id);
 
 // Checks every key and value, applies the changes together and answers the new data version
-// (one more per write).
+// (one more per write). Refused with 409 limit_exceeded, changing nothing, when the player's
+// data would pass the limits on keys or bytes.
 std::int64_t write_user_data(Database& db, const std::string& player_id,
-                             const std::vector<UserDataChange>& changes);
+                             const std::vector<UserDataChange>& changes,
+                             const PlayerLimits& limits);
 
 }  // namespace server
