@@ -18,5 +18,7 @@ int main(int argc, char** argv) {
     if (const int* status = std::get_if<int>(&parsed)) return *status;
     // The log goes to standard error, so standard output stays free for tools.
     spdlog::set_default_logger(spdlog::stderr_color_mt("prismfall"));
-    return app::launchGame(std::get<app::AppOptions>(parsed));
+    const int status = app::launchGame(std::get<app::AppOptions>(parsed));
+    app::checkLeaksNow();
+    return status;
 }

@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace app {
 
 const char* glDriverLeakSuppressions() {
@@ -16,6 +20,12 @@ const char* glDriverLeakSuppressions() {
 
 void keepGlDriverLoaded() {
     SDL_GL_LoadLibrary(nullptr);
+}
+
+void checkLeaksNow() {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_do_leak_check();
+#endif
 }
 
 }  // namespace app

@@ -20,9 +20,13 @@ std::unique_ptr<Window>& sharedWindow() {
     return window;
 }
 
+// After the last test: closes the window and checks for leaks while the driver's threads idle.
 class CloseSharedWindow : public ::testing::Environment {
   public:
-    void TearDown() override { sharedWindow().reset(); }
+    void TearDown() override {
+        sharedWindow().reset();
+        checkLeaksNow();
+    }
 };
 
 const auto* const closer = ::testing::AddGlobalTestEnvironment(new CloseSharedWindow);

@@ -7,8 +7,8 @@
 namespace app::testing {
 
 // A hidden window with a GL 3.3 core context on SDL's off-screen driver, shared by the
-// render tests of one process and closed when the tests end (before the leak checker runs,
-// so the driver's threads are gone by then).
+// render tests of one process and closed when the tests end; the leak check runs right after
+// (checkLeaksNow), before the process exits.
 class GlTestContext : public ::testing::Test {
   protected:
     static void SetUpTestSuite();
