@@ -100,7 +100,7 @@ BENCHMARK(BM_UiDrawList);
 constexpr int kAnimators = 200;
 
 std::filesystem::path playerController() {
-    return std::filesystem::path(__FILE__).parent_path() / "../../assets/animation/player.json";
+    return std::filesystem::path(PRISMFALL_ASSETS_DIR) / "animation/player.json";
 }
 
 // The players of the animation workload and the parameter writes the game makes each frame
