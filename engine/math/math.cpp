@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <stdexcept>
 
 namespace engine {
 
@@ -144,24 +143,6 @@ float dot(Vec3 a, Vec3 b) {
 }
 Vec3 cross(Vec3 a, Vec3 b) {
     return glm::cross(a, b);
-}
-
-std::int32_t roundHalfEven(float value) {
-    const float rounded = std::nearbyint(value);
-    // 2^31 is exactly representable; every float below it and >= -2^31 fits an int32.
-    if (!std::isfinite(rounded) || rounded >= 2147483648.0f || rounded < -2147483648.0f) {
-        throw std::out_of_range(fmt::format("cannot round {} to a 32-bit integer", value));
-    }
-    return static_cast<std::int32_t>(rounded);
-}
-
-std::int32_t sheetRound(float base, float exponent) {
-    const float power = std::pow(base, exponent);
-    if (!std::isfinite(power)) {
-        throw std::out_of_range(
-            fmt::format("{} raised to {} is not a finite number", base, exponent));
-    }
-    return roundHalfEven(power);
 }
 
 }  // namespace engine

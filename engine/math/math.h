@@ -6,8 +6,6 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include <cstdint>
-
 namespace engine {
 
 using Vec2 = glm::vec2;
@@ -69,11 +67,5 @@ Vec3 normalized(Vec3 v);  // zero stays zero
 float distance(Vec3 a, Vec3 b);
 float dot(Vec3 a, Vec3 b);
 Vec3 cross(Vec3 a, Vec3 b);
-
-// Nearest integer with exact halves to the even neighbour (the current rounding mode's default).
-// Throws std::out_of_range naming the value when it is not finite or does not fit 32 bits.
-std::int32_t roundHalfEven(float value);
-// The stat-sheet rounding: roundHalfEven of base^exponent computed in single precision.
-std::int32_t sheetRound(float base, float exponent);
 
 }  // namespace engine

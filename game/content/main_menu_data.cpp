@@ -1,6 +1,7 @@
 #include "game/content/main_menu_data.h"
 
 #include "game/content/content_file.h"
+#include "rules/skin_prices.h"
 
 namespace game {
 
@@ -15,7 +16,8 @@ mainMenuData mainMenuData::load(const std::filesystem::path& file) {
     data.AnonymeLogin = account.boolean("AnonymeLogin");
     data.secureDataSave = account.boolean("secureDataSave");
     data.useVirtualCurrency = account.boolean("useVirtualCurrency");
-    data.skinCount = root.integer("skinCount", 1, 64);
+    // The backend sells the shop's skins by the shared table: the menu must show the same ones.
+    data.skinCount = root.integer("skinCount", rules::skinCount, rules::skinCount);
     for (const ContentNode& card : root.objects("levelCards", 1)) {
         levelCard made{card.text("title"), card.integer("startingDifficulty", 0, 100000)};
         if (!data.levelCards.empty() &&

@@ -13,6 +13,7 @@
 #include "game/content/online_screens_data.h"
 #include "game/online/game_controller.h"
 #include "game/online/play_fab_controller.h"
+#include "rules/skin_prices.h"
 
 namespace game {
 namespace {
@@ -103,7 +104,7 @@ void skinShop(engine::Object& root, GameController& controller, const onlineScre
             w::panel(cell, "Lock", {0.0f, 0.0f}, {step - 16.0f, 340.0f}, lockColour);
         w::label(lock, "Name", data.skinNames[i], {0.0f, 90.0f}, {step - 40.0f, 60.0f}, 28);
         smallCaptioned(w::button(lock, "Unlock",
-                                 std::to_string(GameController::skinPrice(index)) + " credits",
+                                 std::to_string(rules::skinPrice(index)) + " credits",
                                  {0.0f, -90.0f}, {step - 40.0f, 70.0f}, [live, index] {
                                      if (live) live->UnlockSkin(index);
                                  }));

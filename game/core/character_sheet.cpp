@@ -4,15 +4,15 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/math/math.h"
 #include "game/online/play_fab_saves.h"
+#include "rules/sheet_rounding.h"
 
 namespace game {
 namespace {
 
 // Base stats are three times the sheet rounding of a power 1.2 of the paragon level's term.
 int32_t baseStat(int64_t term) {
-    return 3 * engine::sheetRound(static_cast<float>(term), 1.2f);
+    return 3 * rules::sheetRound(static_cast<float>(term), 1.2f);
 }
 
 std::array<std::shared_ptr<weapon>, 2> emptyLoadout() {

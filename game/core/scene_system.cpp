@@ -2,12 +2,12 @@
 
 #include <stdexcept>
 
-#include "engine/math/math.h"
 #include "engine/platform/prefs.h"
 #include "engine/scene/runtime.h"
 #include "game/core/character_sheet.h"
 #include "game/core/game_manager.h"
 #include "game/online/play_fab_saves.h"
+#include "rules/rewards.h"
 
 namespace game {
 namespace {
@@ -26,18 +26,13 @@ engine::Runtime& SceneSystem::runtime() {
     return *currentRuntime;
 }
 
-int32_t SceneSystem::moneyRewardFor(int32_t difficulty, bool ranked) {
-    const int32_t reward = engine::sheetRound(static_cast<float>(difficulty) + 10.0f, 1.1f);
-    return ranked && difficulty > 2 ? reward : 0;
-}
-
 void SceneSystem::startGame(int32_t difficulty) {
     checkGraphic();
     runLevel = 0;
     money = 0;
     hasRevivedOnce = false;
     gameManager::difficultyModifier = difficulty;
-    levelMoneyReward = moneyRewardFor(difficulty, isRank);
+    levelMoneyReward = rules::levelMoneyReward(difficulty, isRank);
     characterSheet::calculateStats(true);
     runtime().loadScene(levelIndex);
     PlayFabSaves::SetPlayerVersion(clientVersion);
@@ -49,7 +44,7 @@ void SceneSystem::nextLevel() {
     // The cached value may be stale: several levels of one run can each send their difficulty.
     if (gameManager::difficultyModifier > PlayFabSaves::highestDifficulty)
         PlayFabSaves::UpdateHighestDifficulty(gameManager::difficultyModifier);
-    levelMoneyReward = moneyRewardFor(gameManager::difficultyModifier, isRank);
+    levelMoneyReward = rules::levelMoneyReward(gameManager::difficultyModifier, isRank);
     characterSheet::calculateStats(false);
     runtime().loadScene(levelIndex);
 }

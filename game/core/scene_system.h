@@ -39,9 +39,6 @@ struct SceneSystem {
     // Quality level 0 when the preference "LowRes" is 1, else 1.
     static void checkGraphic();
 
-    // round((d + 10) ^ 1.1) for a ranked run above difficulty 2, else 0.
-    static int32_t moneyRewardFor(int32_t difficulty, bool ranked);
-
     static void reset();
 };
 

@@ -10,6 +10,7 @@
 #include "game/combat/required_component.h"
 #include "game/combat/targeting.h"
 #include "game/core/game_manager.h"
+#include "rules/sheet_rounding.h"
 
 namespace game {
 namespace {
@@ -37,7 +38,7 @@ enemyProperties::enemyProperties() {
 int32_t enemyProperties::scaledStat(int32_t base, int32_t difficulty) {
     // Widened: a large base at a high difficulty must not overflow before the power.
     const int64_t grown = int64_t{base} + int64_t{difficulty} * (base / 10);
-    return engine::sheetRound(static_cast<float>(grown), 1.25f);
+    return rules::sheetRound(static_cast<float>(grown), 1.25f);
 }
 
 void enemyProperties::awake() {

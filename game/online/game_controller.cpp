@@ -13,6 +13,7 @@
 #include "game/online/online_services.h"
 #include "game/online/persistant_data.h"
 #include "game/online/status_message.h"
+#include "rules/skin_prices.h"
 
 namespace game {
 namespace {
@@ -41,10 +42,6 @@ void setText(const engine::Ref<engine::ui::Text>& label, std::string text) {
 }
 
 }  // namespace
-
-int32_t GameController::skinPrice(int32_t index) {
-    return index >= 1 && index <= 6 ? 100 * index : 0;
-}
 
 void GameController::start() {
     showSignIn();
@@ -140,12 +137,12 @@ void GameController::UnlockSkin(int32_t index) {
                                 std::to_string(skinCount) + " skins");
     AccountController* controller = accounts("UnlockSkin");
     if (!controller) return;
-    if (money < skinPrice(index)) {
+    if (money < rules::skinPrice(index)) {
         showStatusMessage(notEnoughMoney);
         engine::log::info("{}", notEnoughMoney);
         return;
     }
-    UpdateMoney(-skinPrice(index));
+    UpdateMoney(-rules::skinPrice(index));
     PersistantData::pd->allPlayserSkins[static_cast<size_t>(index)] = true;
     controller->SetUserSkinsData(PersistantData::pd->SkinsDataToString());
     SetUpStore();

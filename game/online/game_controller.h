@@ -51,9 +51,6 @@ class GameController : public AccountScreen {
     void UnlockSkin(int32_t index);
     void SetThisSkin(int32_t index);
 
-    // The price of a skin: 100 per index for skins 1 to 6, nothing for any other.
-    static int32_t skinPrice(int32_t index);
-
     void start() override;
 
   protected:

@@ -13,6 +13,7 @@
 #include "game/online/play_fab_saves.h"
 #include "game/run/player_collider.h"
 #include "game/run/spawn_manager.h"
+#include "rules/rewards.h"
 
 namespace game {
 
@@ -72,7 +73,7 @@ void exitBeacon::endTutorialStage() {
     // Both tests read the cached value, which the calls do not change.
     if (PlayFabSaves::highestDifficulty == 2) {
         PlayFabSaves::UpdateHighestDifficulty(3);
-        PlayFabSaves::AddMoney(firstStageBonus);
+        PlayFabSaves::AddMoney(rules::firstStageBonus);
     }
     if (PlayFabSaves::highestDifficulty == 5) PlayFabSaves::UpdateHighestDifficulty(6);
     runtime().loadScene(mainMenuScene);

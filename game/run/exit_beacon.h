@@ -23,8 +23,6 @@ class exitBeacon : public engine::Behaviour {
   public:
     // Seconds the level must stay clear before the exit opens.
     static constexpr float openDelay = 3.0f;
-    // Money granted at the end of the first tutorial stage.
-    static constexpr int32_t firstStageBonus = 65;
     static constexpr int32_t mainMenuScene = 1;
 
     // The exit's trigger volume; disabled until the exit opens.

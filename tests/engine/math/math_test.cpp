@@ -2,33 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
-
 namespace engine {
 namespace {
-
-TEST(SheetRound, MatchesTheWorkedLevelRewardValues) {
-    // round((d + 10)^1.1) for the difficulties d = 3, 6, 10, 20, 50.
-    const std::pair<int, int> cases[] = {{3, 17}, {6, 21}, {10, 27}, {20, 42}, {50, 90}};
-    for (const auto& [d, expected] : cases) {
-        EXPECT_EQ(sheetRound(static_cast<float>(d + 10), 1.1f), expected) << "d = " << d;
-    }
-}
-
-TEST(SheetRound, RoundsHalvesToEven) {
-    const std::pair<float, int> cases[] = {{0.5f, 0},  {1.5f, 2},   {2.5f, 2},  {3.5f, 4},
-                                           {-0.5f, 0}, {-1.5f, -2}, {2.49f, 2}, {2.51f, 3}};
-    for (const auto& [value, expected] : cases) {
-        EXPECT_EQ(roundHalfEven(value), expected) << value;
-    }
-    EXPECT_EQ(sheetRound(2.5f, 1.0f), 2);
-}
-
-TEST(SheetRound, RefusesValuesOutsideThirtyTwoBits) {
-    EXPECT_THROW(roundHalfEven(3e9f), std::out_of_range);
-    EXPECT_THROW(sheetRound(10.0f, 40.0f), std::out_of_range);
-    EXPECT_THROW(roundHalfEven(std::numeric_limits<float>::quiet_NaN()), std::out_of_range);
-}
 
 TEST(Rotation, EulerAppliesZThenXThenYAndRoundTrips) {
     // Yaw 90 turns forward (+Z) to right (+X); pitch 90 turns forward down (-Y).

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "game/content/content_file.h"
+#include "rules/skin_prices.h"
 #include "tests/game/temp_file.h"
 
 namespace game {
@@ -17,7 +18,7 @@ TEST(MainMenuDataTest, ShippedMenuHasARisingLadderStartingWithTheTutorialStages)
     EXPECT_EQ(data.levelCards[1].startingDifficulty, 3) << "the second stage follows difficulty 2";
     EXPECT_EQ(data.levelCards[2].startingDifficulty, 6) << "the first ranked level follows 5";
     EXPECT_TRUE(data.AnonymeLogin);
-    EXPECT_GT(data.skinCount, 0);
+    EXPECT_EQ(data.skinCount, rules::skinCount) << "the shop sells the skins of the shared table";
 }
 
 TEST(MainMenuDataTest, MalformedValuesNameTheFileAndField) {
@@ -26,9 +27,9 @@ TEST(MainMenuDataTest, MalformedValuesNameTheFileAndField) {
         const char* expected;
     };
     const char* account = R"("account": {"AnonymeLogin": true, "secureDataSave": false,
-                                          "useVirtualCurrency": true}, "skinCount": 4)";
+                                          "useVirtualCurrency": true}, "skinCount": 7)";
     const Case cases[] = {
-        {R"({"skinCount": 4, "levelCards": [{"title": "A", "startingDifficulty": 0}]})",
+        {R"({"skinCount": 7, "levelCards": [{"title": "A", "startingDifficulty": 0}]})",
          "field 'account' is missing"},
         {"{ACCOUNT, \"levelCards\": []}", "field 'levelCards' holds 0 entries"},
         {"{ACCOUNT, \"levelCards\": [{\"title\": \"A\", \"startingDifficulty\": -3}]}",
@@ -38,6 +39,10 @@ TEST(MainMenuDataTest, MalformedValuesNameTheFileAndField) {
          "field 'levelCards[1].startingDifficulty' is 3, not above the card before it"},
         {"{ACCOUNT, \"levelCards\": [{\"startingDifficulty\": 3}]}",
          "field 'levelCards[0].title' is missing"},
+        {R"({"account": {"AnonymeLogin": true, "secureDataSave": false,
+              "useVirtualCurrency": true}, "skinCount": 4,
+             "levelCards": [{"title": "A", "startingDifficulty": 0}]})",
+         "field 'skinCount' is 4"},
     };
     for (const auto& c : cases) {
         std::string body = c.body;

@@ -56,19 +56,6 @@ class SceneSystemTest : public ::testing::Test {
     engine::Runtime runtime;
 };
 
-TEST_F(SceneSystemTest, LevelMoneyRewardIsPaidOnlyForRankedRunsAboveDifficultyTwo) {
-    struct Case {
-        int32_t difficulty;
-        bool ranked;
-        int32_t reward;
-    };
-    const Case cases[] = {{3, true, 17},  {6, true, 21}, {10, true, 27}, {20, true, 42},
-                          {50, true, 90}, {6, false, 0}, {2, true, 0},   {0, true, 0}};
-    for (const auto& c : cases)
-        EXPECT_EQ(SceneSystem::moneyRewardFor(c.difficulty, c.ranked), c.reward)
-            << "d " << c.difficulty << (c.ranked ? " ranked" : "");
-}
-
 TEST_F(SceneSystemTest, StartGameResetsTheRunBuildsTheSheetAndLoadsTheLevel) {
     SceneSystem::runLevel = 4;
     SceneSystem::money = 90;
