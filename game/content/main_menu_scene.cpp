@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
@@ -97,7 +98,8 @@ void buildLevelCards(engine::Object& screen, const mainMenuData& data,
                      engine::ui::Toggle& storeToggle, engine::Object& loadingScreen) {
     engine::Object& levels =
         w::panel(screen, "Levels", {420.0f, 20.0f}, {900.0f, 900.0f}, panelColour);
-    auto& manager = levels.addComponent<levelManager>();
+    std::vector<engine::Ref<engine::Object>> cards;
+    std::vector<engine::Ref<engine::Object>> costs;
     const float rowHeight = 860.0f / static_cast<float>(data.levelCards.size());
     for (size_t i = 0; i < data.levelCards.size(); ++i) {
         const auto& designed = data.levelCards[i];
@@ -121,9 +123,17 @@ void buildLevelCards(engine::Object& screen, const mainMenuData& data,
         auto& cost =
             w::label(card, "EnergyCost", std::to_string(levelSelect::rankedEnergyCost) + " energy",
                      {290.0f, -44.0f}, {190.0f, 28.0f}, 20);
-        manager.card.emplace_back(card);
-        manager.resourceCostDisplay.emplace_back(cost.object());
+        cards.emplace_back(card);
+        costs.emplace_back(cost.object());
     }
+    auto& waiting =
+        w::label(levels, "Waiting", "Loading your levels...", {0.0f, 0.0f}, {800.0f, 60.0f}, 36);
+    // Added last: enabling it hides the cards until the profile is known.
+    auto& manager = levels.addComponent<levelManager>();
+    manager.card = std::move(cards);
+    manager.resourceCostDisplay = std::move(costs);
+    manager.waitingNotice = &waiting.object();
+    manager.updateData();
 }
 
 }  // namespace

@@ -46,6 +46,7 @@ void PlayFabSaves::getData() {
                 playerData.clear();
                 for (const auto& statistic : answer)
                     playerData[statistic.name] = statistic.value;
+                statisticsRead = true;
             },
             [](const BackendError& error) {
                 engine::log::debug("profile statistics read failed: {}", error.report());
@@ -150,6 +151,7 @@ void PlayFabSaves::reset() {
     for (int32_t* value : {&highestDifficulty, &maxHealth, &damagePerBullet, &armor, &DOTArmor,
                            &cyberCoins, &money, &energy, &scrap})
         *value = 0;
+    statisticsRead = false;
     virtualCurrency.clear();
     playerData.clear();
     updateLoop.clear();

@@ -15,6 +15,9 @@ struct PlayFabSaves {
     // Raised at the end of every profile refresh.
     static engine::Event<> updateLoop;
 
+    // A statistics answer has arrived: from the next refresh on, highestDifficulty and the
+    // paragon levels are the player's own, not the defaults of a profile not yet read.
+    static inline bool statisticsRead = false;
     static inline int32_t highestDifficulty = 0;
     static inline int32_t maxHealth = 0;
     static inline int32_t damagePerBullet = 0;
@@ -55,7 +58,7 @@ struct PlayFabSaves {
     static void BuyDOTArmor(int32_t val, int32_t buyCost);
     static void SetPlayerVersion(int32_t val);
 
-    // Values 0, maps empty, no listeners.
+    // Values 0, nothing read, maps empty, no listeners.
     static void reset();
 };
 

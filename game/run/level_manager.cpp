@@ -15,6 +15,7 @@ constexpr int32_t lastTutorialDifficulty = 5;
 
 void levelManager::onEnable() {
     refreshed_ = PlayFabSaves::updateLoop.add([this] { updateData(); });
+    updateData();
 }
 
 void levelManager::onDisable() {
@@ -22,6 +23,8 @@ void levelManager::onDisable() {
 }
 
 void levelManager::updateData() {
+    const bool known = PlayFabSaves::statisticsRead;
+    if (waitingNotice) waitingNotice->setActive(!known);
     const int32_t reached = PlayFabSaves::highestDifficulty;
     const bool rankedCosts = reached >= levelSelect::rankedCostFrom;
     for (const auto& display : resourceCostDisplay)
@@ -31,7 +34,7 @@ void levelManager::updateData() {
         const levelSelect* level = entry->getComponent<levelSelect>();
         if (level == nullptr)
             throw std::logic_error("level card \"" + entry->name() + "\" carries no levelSelect");
-        entry->setActive(reached >= level->startingDifficulty);
+        entry->setActive(known && reached >= level->startingDifficulty);
         if (level->startingDifficulty <= lastTutorialDifficulty && rankedCosts)
             entry->setActive(false);
     }

@@ -55,11 +55,13 @@ class GameSessionTest : public ::testing::Test {
         frame();
     }
 
-    // Starts the game and waits for the device-id sign-in of the main menu.
+    // Starts the game and waits for the device-id sign-in of the main menu and for the profile
+    // refresh that shows the level cards.
     void startAndSignIn() {
         game.start();
-        ASSERT_TRUE(playUntil([] {
-            return AccountController::controller && AccountController::controller->signedIn;
+        ASSERT_TRUE(playUntil([this] {
+            return AccountController::controller && AccountController::controller->signedIn &&
+                   !ui.visible("MainMenu/Levels/Waiting");
         }));
     }
 

@@ -54,15 +54,30 @@ class MainMenuSceneTest : public ::testing::Test {
     engine::ui::UiDriver ui;
 };
 
-TEST_F(MainMenuSceneTest, LevelCardsFollowTheDesignerLadder) {
+TEST_F(MainMenuSceneTest, LevelCardsFollowTheDesignerLadderOnceTheProfileIsKnown) {
     const mainMenuData data = mainMenuData::load(mainMenuData::defaultFile());
     const auto cards = runtime.scene().findAll<levelSelect>(true);
     ASSERT_EQ(cards.size(), data.levelCards.size());
+    EXPECT_TRUE(ui.visible("MainMenu/Levels/Waiting"));
     for (size_t i = 0; i < cards.size(); ++i) {
-        EXPECT_EQ(cards[i]->startingDifficulty, data.levelCards[i].startingDifficulty);
-        const std::string card = "MainMenu/Levels/Card" + std::to_string(i);
-        EXPECT_EQ(ui.text(card + "/Title"), data.levelCards[i].title);
+        EXPECT_FALSE(ui.visible("MainMenu/Levels/Card" + std::to_string(i)))
+            << "no card can start a run before the profile is read";
+    }
+
+    constexpr int32_t reached = 10;
+    PlayFabSaves::statisticsRead = true;
+    PlayFabSaves::playerData["HighestDifficulty"] = reached;
+    PlayFabSaves::getData();
+    EXPECT_FALSE(ui.visible("MainMenu/Levels/Waiting"));
+    for (size_t i = 0; i < cards.size(); ++i) {
+        const int32_t difficulty = data.levelCards[i].startingDifficulty;
+        EXPECT_EQ(cards[i]->startingDifficulty, difficulty);
         EXPECT_TRUE(cards[i]->storeToggle && cards[i]->loadingScreen);
+        const std::string card = "MainMenu/Levels/Card" + std::to_string(i);
+        EXPECT_EQ(ui.visible(card), difficulty <= reached);
+        if (difficulty <= reached) {
+            EXPECT_EQ(ui.text(card + "/Title"), data.levelCards[i].title);
+        }
     }
 }
 

@@ -23,9 +23,11 @@ class LevelManagerTest : public ::testing::Test {
         }
         for (int i = 0; i < 2; ++i)
             costs.emplace_back(scene.createObject("energyCost"));
+        notice = &scene.createObject("waiting");
         manager = &menu.addComponent<levelManager>();
         manager->card = cards;
         manager->resourceCostDisplay = costs;
+        manager->waitingNotice = notice;
     }
     void TearDown() override { PlayFabSaves::reset(); }
 
@@ -38,6 +40,7 @@ class LevelManagerTest : public ::testing::Test {
 
     engine::Runtime runtime;
     std::vector<engine::Ref<engine::Object>> cards, costs;
+    engine::Ref<engine::Object> notice;
     levelManager* manager = nullptr;
 };
 
@@ -54,6 +57,7 @@ TEST_F(LevelManagerTest, EachRefreshShowsTheCardsReachedAndHidesTutorialsOnceRan
         {11, {false, false, false, true, true, false}, true},
         {20, {false, false, false, true, true, true}, true},
     };
+    PlayFabSaves::statisticsRead = true;
     for (const auto& c : cases) {
         SCOPED_TRACE("highest difficulty " + std::to_string(c.highest));
         PlayFabSaves::playerData["HighestDifficulty"] = c.highest;
@@ -64,14 +68,33 @@ TEST_F(LevelManagerTest, EachRefreshShowsTheCardsReachedAndHidesTutorialsOnceRan
     }
 }
 
+TEST_F(LevelManagerTest, NoCardShowsUntilThePlayersStatisticsHaveBeenRead) {
+    const std::vector<bool> none(cards.size(), false);
+    manager->updateData();
+    EXPECT_EQ(shownCards(), none);
+    EXPECT_TRUE(notice->activeSelf());
+    PlayFabSaves::getData();
+    EXPECT_EQ(shownCards(), none) << "a refresh before the statistics answer knows nothing";
+    EXPECT_TRUE(notice->activeSelf());
+
+    PlayFabSaves::statisticsRead = true;  // a new account: its statistics are empty
+    PlayFabSaves::getData();
+    EXPECT_EQ(shownCards(), (std::vector<bool>{true, false, false, false, false, false}));
+    EXPECT_FALSE(notice->activeSelf());
+}
+
 TEST_F(LevelManagerTest, ListensToRefreshesOnlyWhileEnabled) {
+    PlayFabSaves::statisticsRead = true;
     PlayFabSaves::playerData["HighestDifficulty"] = 20;
+    PlayFabSaves::getData();
+    ASSERT_TRUE(cards[5]->activeSelf());
     manager->setEnabled(false);
+    PlayFabSaves::playerData["HighestDifficulty"] = 0;
     PlayFabSaves::getData();
-    EXPECT_TRUE(cards[0]->activeSelf()) << "a disabled manager does not redraw";
+    EXPECT_TRUE(cards[5]->activeSelf()) << "a disabled manager does not redraw";
     manager->setEnabled(true);
-    PlayFabSaves::getData();
-    EXPECT_FALSE(cards[0]->activeSelf());
+    EXPECT_FALSE(cards[5]->activeSelf()) << "enabling redraws from the cached profile";
+    EXPECT_TRUE(cards[0]->activeSelf());
 }
 
 }  // namespace
