@@ -120,7 +120,7 @@ void ParticleEmitter::step(float dt, Vec3 gravity, ParticleObstacles* obstacles)
     events_.clear();
     const Transform& t = transform();
     const Frame frame{gravity * gravityModifier, collides ? obstacles : nullptr, t.position(),
-                      t.rotation()};
+                      t.rotation(), collides ? RigidBody::movingWith(t) : nullptr};
     for (std::size_t i = 0; i < positions_.size();) {
         if (advance(i, dt, frame)) {
             ++i;
@@ -187,8 +187,18 @@ void ParticleEmitter::emitOne(float remaining, const Frame& frame) {
     const float radius = coneRadius * std::sqrt(nextRandom());
     const float angle = kTwoPi * nextRandom();
     const Vec3 offset{radius * std::cos(angle), radius * std::sin(angle), 0.0f};
-    positions_.push_back(frame.origin + frame.rotation * offset);
-    velocities_.push_back(frame.rotation * direction * startSpeed);
+    const Vec3 start = frame.origin + frame.rotation * offset;
+    const Vec3 velocity = frame.rotation * direction * startSpeed;
+    ShapeGrid::Hit inside;
+    if (frame.obstacles && frame.obstacles->enclosing(start, -(frame.rotation * direction),
+                                                      collidesWith, frame.ownBody, inside)) {
+        RigidBody* body = inside.collider->attachedRigidbody();
+        events_.push_back({start, inside.shape.normal, velocity, inside.collider,
+                           body ? &body->object() : &inside.collider->object()});
+        return;
+    }
+    positions_.push_back(start);
+    velocities_.push_back(velocity);
     colors_.push_back(startColor);
     sizes_.push_back(startSize);
     ages_.push_back(0.0f);

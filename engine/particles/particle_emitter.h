@@ -11,7 +11,9 @@
 // particles.
 //
 // Colliding particles are swept against the solid colliders on `collidesWith` each frame
-// (triggers are never hit). A particle that hits ends there, and the behaviours of the emitter's
+// (triggers are never hit). A particle sent out inside a solid collider (a muzzle pressed into
+// an enemy) hits it where it starts, unless the collider moves with the emitter's own body.
+// A particle that hits ends there, and the behaviours of the emitter's
 // object are told onParticleCollision(hit object) once per object per frame; the handler reads
 // the frame's events for that object with collisionEvents(). The hit object is the object of the
 // body the collider moves with, or the collider's own object when it has no body.
@@ -32,6 +34,7 @@ namespace engine {
 class Collider;
 class Object;
 class ParticleObstacles;
+class RigidBody;
 
 struct ParticleBurst {
     float time = 0.0f;  // seconds into the cycle
@@ -112,6 +115,7 @@ class ParticleEmitter : public Component {
         ParticleObstacles* obstacles = nullptr;  // nullptr: nothing to hit
         Vec3 origin{0.0f};                       // the emitter's placement
         Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        const RigidBody* ownBody = nullptr;  // the body the emitter moves with, if any
     };
 
     // One frame: the particles in flight move, then the new ones are sent out.

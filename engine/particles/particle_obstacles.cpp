@@ -70,4 +70,12 @@ bool ParticleObstacles::sweep(const RaySegment& segment, LayerMask layers, Shape
     return found;
 }
 
+bool ParticleObstacles::enclosing(Vec3 point, Vec3 facing, LayerMask layers,
+                                  const RigidBody* except, ShapeGrid::Hit& hit) {
+    for (ShapeGrid* grid : {&moving_, &static_}) {
+        if (grid->enclosing(point, facing, layers, except, hit)) return true;
+    }
+    return false;
+}
+
 }  // namespace engine

@@ -12,6 +12,7 @@ namespace engine {
 
 class Collider;
 class PhysicsWorld;
+class RigidBody;
 
 class ParticleObstacles {
   public:
@@ -19,6 +20,10 @@ class ParticleObstacles {
     void update(PhysicsWorld& world);
     // The first live collider on `layers` the segment enters.
     bool sweep(const RaySegment& segment, LayerMask layers, ShapeGrid::Hit& hit);
+    // A live solid collider on `layers` that holds `point`, other than those moving with
+    // `except` (see ShapeGrid::enclosing).
+    bool enclosing(Vec3 point, Vec3 facing, LayerMask layers, const RigidBody* except,
+                   ShapeGrid::Hit& hit);
 
   private:
     static void add(ShapeGrid& grid, Collider& collider);

@@ -1,5 +1,7 @@
 #include "engine/particles/shape_grid.h"
 
+#include "engine/physics/collider.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -160,6 +162,42 @@ bool ShapeGrid::test(Entry& entry, const RaySegment& segment, Vec3 low, Vec3 hig
     if (!entered) return false;
     hit = {found, entry.collider};
     return true;
+}
+
+bool ShapeGrid::holds(const Entry& entry, Vec3 point) const {
+    switch (entry.kind) {
+        case Kind::Sphere:
+            return spheres_[entry.index].contains(point);
+        case Kind::Box:
+            return boxes_[entry.index].contains(point);
+        case Kind::Capsule:
+            return capsules_[entry.index].contains(point);
+        case Kind::Triangle:
+            return false;  // a surface has no inside
+    }
+    return false;
+}
+
+bool ShapeGrid::enclosing(Vec3 point, Vec3 facing, LayerMask layers, const RigidBody* except,
+                          Hit& hit) {
+    const auto encloses = [&](const Entry& entry) {
+        if (!inMask(entry.layer, layers) || !overlaps(point, point, entry.low, entry.high))
+            return false;
+        if (except != nullptr && entry.collider->attachedRigidbody() == except) return false;
+        if (!holds(entry, point) || !entry.collider->isActiveAndEnabled()) return false;
+        hit = {{0.0f, facing}, entry.collider};
+        return true;
+    };
+    for (std::uint32_t index : large_)
+        if (encloses(entries_[index])) return true;
+    glm::ivec3 cell;
+    glm::ivec3 same;
+    cellRange(point, point, cell, same);
+    const Cell* found = findCell(cellKey(cell.x, cell.y, cell.z));
+    if (!found) return false;
+    for (std::uint32_t i = found->first; i < found->first + found->count; ++i)
+        if (encloses(entries_[cellEntries_[i]])) return true;
+    return false;
 }
 
 bool ShapeGrid::sweep(const RaySegment& segment, LayerMask layers, Hit& hit) {

@@ -12,6 +12,7 @@
 namespace engine {
 
 class Collider;
+class RigidBody;
 
 class ShapeGrid {
   public:
@@ -33,6 +34,10 @@ class ShapeGrid {
 
     // The first shape the segment enters on a layer in `layers`, if any.
     bool sweep(const RaySegment& segment, LayerMask layers, Hit& hit);
+    // A live solid shape (sphere, box, capsule) on `layers` that holds `point` and is not
+    // `except`'s (a collider moving with that body); the hit's distance is 0, its normal
+    // `facing`.
+    bool enclosing(Vec3 point, Vec3 facing, LayerMask layers, const RigidBody* except, Hit& hit);
 
     std::size_t shapeCount() const { return entries_.size(); }
 
@@ -57,6 +62,7 @@ class ShapeGrid {
                   Vec3 high);
     void cellRange(Vec3 low, Vec3 high, glm::ivec3& from, glm::ivec3& to) const;
     const Cell* findCell(std::uint64_t key) const;
+    bool holds(const Entry& entry, Vec3 point) const;
     bool test(Entry& entry, const RaySegment& segment, Vec3 low, Vec3 high, LayerMask layers,
               Hit& hit);
 

@@ -17,12 +17,7 @@ void Collider::awake() {
 }
 
 RigidBody* Collider::attachedRigidbody() const {
-    for (const Transform* t = &transform(); t; t = t->parent()) {
-        for (RigidBody* body : t->object().getComponents<RigidBody>()) {
-            if (body->isActiveAndEnabled()) return body;
-        }
-    }
-    return nullptr;
+    return RigidBody::movingWith(transform());
 }
 
 bool Collider::isStaticGeometry() const {

@@ -17,7 +17,6 @@ namespace engine {
 
 namespace {
 
-constexpr float kFriction = 0.6f;
 // A body whose speeds stay below these for kTimeToSleep seconds is put to sleep (its velocity
 // becomes exactly zero).
 constexpr float kSleepLinearSpeed = 0.1f;
@@ -200,7 +199,7 @@ void PhysicsWorld::registerCollider(Collider& collider) {
     object->setUserPointer(&collider);
     object->setUserIndex(kColliderTag);
     object->setCollisionShape(reg.shape.get());
-    object->setFriction(kFriction);
+    object->setFriction(RigidBody::kDefaultFriction);
     object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
                               (collider.isTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
     const Pose own = objectPose(collider.transform());
@@ -240,7 +239,7 @@ void PhysicsWorld::unregisterCollider(Collider& collider, bool forgetContacts) {
 void PhysicsWorld::registerBody(RigidBody& body) {
     RigidBody::Registration& reg = body.reg_;
     btRigidBody::btRigidBodyConstructionInfo info(body.mass_, nullptr, &bullet_->emptyShape);
-    info.m_friction = kFriction;
+    info.m_friction = body.friction_;
     info.m_linearSleepingThreshold = kSleepLinearSpeed;
     info.m_angularSleepingThreshold = kSleepAngularSpeed;
     reg.body = std::make_unique<btRigidBody>(info);

@@ -70,6 +70,24 @@ void RigidBody::setFreezeRotation(bool frozen) {
     if (reg_.body) reg_.world->readdBody(*this);
 }
 
+void RigidBody::setFriction(float grip) {
+    if (!(grip >= 0.0f && grip <= 1.0f)) {
+        throw std::invalid_argument(fmt::format(
+            "rigid body on '{}': friction {} is not between 0 and 1", object().name(), grip));
+    }
+    friction_ = grip;
+    if (reg_.body) reg_.body->setFriction(grip);
+}
+
+RigidBody* RigidBody::movingWith(const Transform& transform) {
+    for (const Transform* t = &transform; t; t = t->parent()) {
+        for (RigidBody* body : t->object().getComponents<RigidBody>()) {
+            if (body->isActiveAndEnabled()) return body;
+        }
+    }
+    return nullptr;
+}
+
 Vec3 RigidBody::velocity() const {
     return reg_.body ? bullet::toVec3(reg_.body->getLinearVelocity()) : velocity_;
 }

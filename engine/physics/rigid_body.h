@@ -80,6 +80,16 @@ class RigidBody : public Component {
     bool isSleeping() const;
     void wakeUp();
 
+    // How much the body's surface grips what it rubs against (0 to 1; Bullet multiplies the
+    // two surfaces' values). 0 lets a character slide along walls and round pillars.
+    float friction() const { return friction_; }
+    // Throws std::invalid_argument naming the object for a value outside [0, 1].
+    void setFriction(float grip);
+    static constexpr float kDefaultFriction = 0.6f;
+
+    // The body an object moves with: the nearest live RigidBody on it or above it, if any.
+    static RigidBody* movingWith(const Transform& transform);
+
     // The solid colliders that make up the body's shape (as of the world's last sync).
     std::span<Collider* const> colliders() const { return reg_.colliders; }
 
@@ -122,6 +132,7 @@ class RigidBody : public Component {
     bool useGravity_ = true;
     bool kinematic_ = false;
     bool freezeRotation_ = false;
+    float friction_ = kDefaultFriction;
     // Kept while no Bullet body exists.
     Vec3 velocity_{0.0f};
     Vec3 angularVelocity_{0.0f};

@@ -124,6 +124,9 @@ void playerTemplate::build(engine::Object& root) const {
     auto& body = root.addComponent<engine::RigidBody>();
     body.setMass(data.mass);
     body.setFreezeRotation(true);
+    // The movement sets the velocity every frame; without grip the body slides along walls
+    // and round pillars instead of catching on them.
+    body.setFriction(0.0f);
     root.addComponent<engine::Animator>(animatorController());
     root.addComponent<playerProperties>();
     root.addComponent<health>();

@@ -144,5 +144,29 @@ TEST_F(BulletTest, LevelMeshesAreHit) {
     EXPECT_NEAR(log->events[0].intersection.z, 4.0f, 1e-4f);
 }
 
+TEST_F(BulletTest, ABulletBornInsideAColliderHitsItWhereItStartsButNotItsOwnBody) {
+    // The muzzle is pressed into an enemy hugging the shooter, whose own capsule holds it too.
+    Object& shooter = scene.createObject("shooter");
+    shooter.addComponent<SphereCollider>().radius = 1.0f;
+    shooter.addComponent<RigidBody>().setKinematic(true);
+    scene.find("gun")->transform().setParent(&shooter.transform());
+    Object& hugger = *scene.find("enemy");
+    hugger.transform().setPosition({0.0f, 0.0f, 0.5f});
+    gun->play();
+    frames(1);
+    ASSERT_EQ(log->hits, std::vector<std::string>{"enemy"});
+    ASSERT_EQ(log->events.size(), 1u);
+    EXPECT_LT(glm::distance(log->events[0].intersection, Vec3{0.0f}), 1e-5f);
+    EXPECT_LT(glm::distance(log->events[0].normal, -kForward), 1e-5f);
+    EXPECT_EQ(gun->particleCount(), 0u);
+
+    // Away from the enemy, the shooter's own shape lets its bullets out to the wall.
+    hugger.transform().setPosition({5.0f, 0.0f, 10.0f});
+    log->hits.clear();
+    gun->play();
+    frames(60);
+    EXPECT_EQ(log->hits, std::vector<std::string>{"wall"});
+}
+
 }  // namespace
 }  // namespace engine

@@ -212,9 +212,44 @@ TEST(RigidBody, RemovingTheBodyAndItsSolidShapeLeavesAStaticPickup) {
     EXPECT_EQ(log.entries, (std::vector<std::string>{"floor", "player"}));
 }
 
+// A character capsule steered diagonally into a wall, its velocity set every step as the
+// player's movement does: how far it gets along the wall in one second depends on its grip.
+TEST(RigidBody, AFrictionlessCharacterSlidesAlongAWallItIsSteeredInto) {
+    struct Case {
+        float friction;
+        float leastTravel;
+        float mostTravel;
+    };
+    for (const Case& c : {Case{0.0f, 2.8f, 3.1f}, Case{RigidBody::kDefaultFriction, 0.0f, 2.4f}}) {
+        SCOPED_TRACE("friction " + std::to_string(c.friction));
+        PhysicsScene s;
+        s.floor();
+        s.box("wall", {0.0f, 1.0f, 1.0f}, {40.0f, 2.0f, 0.5f});
+        Object& character = s.object("character", {0.0f, 0.9f, 0.0f});
+        auto& capsule = character.addComponent<CapsuleCollider>();
+        capsule.radius = 0.4f;
+        capsule.height = 1.8f;
+        auto& body = character.addComponent<RigidBody>();
+        body.setFreezeRotation(true);
+        body.setFriction(c.friction);
+        s.steps(5);  // settle on the floor
+        const float start = character.transform().position().x;
+        for (int i = 0; i < 50; ++i) {
+            body.setVelocity({3.0f, 0.0f, 3.0f});
+            s.steps(1);
+        }
+        const Vec3 end = character.transform().position();
+        EXPECT_GE(end.x - start, c.leastTravel);
+        EXPECT_LE(end.x - start, c.mostTravel);
+        EXPECT_LT(end.z, 0.75f - 0.4f + 0.05f) << "the wall holds";
+    }
+}
+
 TEST(RigidBody, RejectsBadValuesNamingTheObject) {
     PhysicsScene s;
     RigidBody& body = s.ball("crate", {0.0f, 0.0f, 0.0f});
+    EXPECT_THROW(body.setFriction(-0.1f), std::invalid_argument);
+    EXPECT_THROW(body.setFriction(std::nanf("")), std::invalid_argument);
     EXPECT_THROW(body.setMass(0.0f), std::invalid_argument);
     EXPECT_THROW(body.setMass(std::nanf("")), std::invalid_argument);
     try {
