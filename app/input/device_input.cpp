@@ -28,6 +28,7 @@ std::optional<Key> keyForAction(Action action) {
 std::optional<Button> buttonForAction(Action action) {
     if (action == Action::fire1) return Button::Fire1;
     if (action == Action::fire2) return Button::Fire2;
+    if (action == Action::dive) return Button::Dive;
     return std::nullopt;
 }
 
@@ -61,6 +62,8 @@ std::optional<Button> buttonForController(Uint8 button) {
         case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
         case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
             return Button::Fire2;
+        case SDL_CONTROLLER_BUTTON_X:
+            return Button::Dive;
         default:
             return std::nullopt;
     }
@@ -253,14 +256,18 @@ engine::InputState DeviceInput::read() {
     }
     state.horizontal = std::clamp(stick.x, -1.0f, 1.0f);
     state.vertical = std::clamp(stick.y, -1.0f, 1.0f);
+    state.digitalStick = stick != glm::vec2(0.0f) && (stick == keyboard || stick == dpad);
+    state.touchSeen = touchSeen_;
 
     bool fire1 = actionHeld(Action::fire1) || controllerHeld(SDL_CONTROLLER_BUTTON_A) ||
                  controllerTriggerHeld() || touch_.attackHeld();
     bool fire2 = actionHeld(Action::fire2) || controllerHeld(SDL_CONTROLLER_BUTTON_B) ||
                  controllerHeld(SDL_CONTROLLER_BUTTON_LEFTSHOULDER) ||
                  controllerHeld(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER) || touch_.swapHeld();
+    bool dive = actionHeld(Action::dive) || controllerHeld(SDL_CONTROLLER_BUTTON_X);
     state.buttons.set(static_cast<size_t>(Button::Fire1), fire1);
     state.buttons.set(static_cast<size_t>(Button::Fire2), fire2);
+    state.buttons.set(static_cast<size_t>(Button::Dive), dive);
     state.buttons |= buttonsPressedSinceRead_;
 
     state.keys.set(static_cast<size_t>(Key::Escape),

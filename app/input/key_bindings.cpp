@@ -14,7 +14,7 @@ namespace app {
 namespace {
 
 constexpr std::array<std::string_view, kActionCount> kActionNames{
-    "left", "right",  "up",      "down",    "fire1",      "fire2",
+    "left", "right",  "up",      "down",    "fire1",      "fire2",  "dive",
     "back", "submit", "keypad0", "keypad1", "fullscreen", "overlay"};
 
 std::string_view trim(std::string_view text) {
@@ -55,6 +55,7 @@ KeyBindings KeyBindings::defaults() {
     b.bind(Action::down, {SDLK_s, SDLK_DOWN});
     b.bind(Action::fire1, {SDLK_SPACE, SDLK_j});
     b.bind(Action::fire2, {SDLK_q, SDLK_k});
+    b.bind(Action::dive, {SDLK_LSHIFT, SDLK_l});
     b.bind(Action::back, {SDLK_ESCAPE});
     b.bind(Action::submit, {SDLK_RETURN, SDLK_KP_ENTER});
     b.bind(Action::keypad0, {SDLK_KP_0});

@@ -21,6 +21,7 @@ enum class Action {
     down,
     fire1,
     fire2,
+    dive,
     back,
     submit,
     keypad0,
@@ -28,7 +29,7 @@ enum class Action {
     fullscreen,
     overlay,
 };
-inline constexpr int kActionCount = 12;
+inline constexpr int kActionCount = 13;
 
 std::string_view actionName(Action action);
 

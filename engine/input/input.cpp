@@ -6,17 +6,6 @@
 
 namespace engine {
 
-namespace {
-
-Button buttonNamed(std::string_view name) {
-    if (name == "Fire1") return Button::Fire1;
-    if (name == "Fire2") return Button::Fire2;
-    throw std::invalid_argument(
-        fmt::format("unknown input button '{}' (known: Fire1, Fire2)", name));
-}
-
-}  // namespace
-
 Input::Input() : scripted_(std::make_shared<ScriptedInput>()), source_(scripted_) {}
 
 void Input::setSource(std::shared_ptr<InputSource> source) {

@@ -1,7 +1,7 @@
 #pragma once
 // Named axes and buttons, keys and the primary pointer, as read at the start of the frame.
-// Axes: "Horizontal", "Vertical" (raw, -1 .. 1). Buttons: "Fire1", "Fire2". The back key is
-// Key::Escape. "Down" and "Up" are true only in the frame where the state changed.
+// Axes: "Horizontal", "Vertical" (raw, -1 .. 1). Buttons: "Fire1", "Fire2", "Dive". The back
+// key is Key::Escape. "Down" and "Up" are true only in the frame where the state changed.
 
 #include "engine/input/input_source.h"
 #include "engine/input/scripted_input.h"
@@ -28,6 +28,10 @@ class Input {
     bool getButton(std::string_view button) const;
     bool getButtonDown(std::string_view button) const;
     bool getButtonUp(std::string_view button) const;
+
+    // See InputState.
+    bool stickIsDigital() const { return now_.digitalStick; }
+    bool touchSeen() const { return now_.touchSeen; }
 
     bool getKey(Key key) const { return now_.key(key); }
     bool getKeyDown(Key key) const { return now_.key(key) && !before_.key(key); }

@@ -1,6 +1,9 @@
 #include "engine/input/input_source.h"
 
+#include <fmt/format.h>
+
 #include <array>
+#include <stdexcept>
 
 namespace engine {
 
@@ -9,6 +12,7 @@ namespace {
 constexpr std::array<std::string_view, kKeyCount> kKeyNames = {
     "Escape",    "Return", "Keypad0", "Keypad1", "Space", "Tab",
     "Backspace", "Up",     "Down",    "Left",    "Right"};
+constexpr std::array<std::string_view, kButtonCount> kButtonNames = {"Fire1", "Fire2", "Dive"};
 
 }  // namespace
 
@@ -22,6 +26,14 @@ std::optional<Key> keyNamed(std::string_view name) {
         if (kKeyNames[i] == name) return static_cast<Key>(i);
     }
     return std::nullopt;
+}
+
+Button buttonNamed(std::string_view name) {
+    for (std::size_t i = 0; i < kButtonCount; ++i) {
+        if (kButtonNames[i] == name) return static_cast<Button>(i);
+    }
+    throw std::invalid_argument(
+        fmt::format("unknown input button '{}' (known: Fire1, Fire2, Dive)", name));
 }
 
 }  // namespace engine

@@ -32,13 +32,22 @@ std::string_view keyName(Key key);
 // The key with this name (as keyName gives it), if any.
 std::optional<Key> keyNamed(std::string_view name);
 
-enum class Button : std::uint8_t { Fire1, Fire2, Count };
+// "Fire1" (fire), "Fire2" (swap), "Dive" (a dive on its own key, for sticks made of keys).
+enum class Button : std::uint8_t { Fire1, Fire2, Dive, Count };
 inline constexpr std::size_t kButtonCount = static_cast<std::size_t>(Button::Count);
+
+// The button with this name; throws std::invalid_argument naming an unknown one.
+Button buttonNamed(std::string_view name);
 
 // Everything held at one moment. Axes are raw values in [-1, 1].
 struct InputState {
     float horizontal = 0.0f;
     float vertical = 0.0f;
+    // The stick comes from keys or a d-pad: each direction is on or off, so a short press is
+    // no flick of a stick.
+    bool digitalStick = false;
+    // A touch screen has been used since the program started.
+    bool touchSeen = false;
     std::bitset<kButtonCount> buttons;
     std::bitset<kKeyCount> keys;
     bool pointerHeld = false;

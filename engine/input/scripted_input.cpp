@@ -23,18 +23,19 @@ void ScriptedInput::setAxis(std::string_view axis, float value) {
 }
 
 void ScriptedInput::setButton(std::string_view button, bool held) {
-    if (button == "Fire1") {
-        state_.buttons.set(static_cast<std::size_t>(Button::Fire1), held);
-    } else if (button == "Fire2") {
-        state_.buttons.set(static_cast<std::size_t>(Button::Fire2), held);
-    } else {
-        throw std::invalid_argument(
-            fmt::format("unknown input button '{}' (known: Fire1, Fire2)", button));
-    }
+    state_.buttons.set(static_cast<std::size_t>(buttonNamed(button)), held);
 }
 
 void ScriptedInput::setKey(Key key, bool held) {
     state_.keys.set(static_cast<std::size_t>(key), held);
+}
+
+void ScriptedInput::setDigitalStick(bool digital) {
+    state_.digitalStick = digital;
+}
+
+void ScriptedInput::setTouchSeen(bool seen) {
+    state_.touchSeen = seen;
 }
 
 void ScriptedInput::setPointer(bool held, Vec2 position) {

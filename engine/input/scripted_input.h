@@ -12,8 +12,11 @@ class ScriptedInput : public InputSource {
     // "Horizontal" or "Vertical"; throws std::invalid_argument for another name or a value
     // outside [-1, 1].
     void setAxis(std::string_view axis, float value);
-    // "Fire1" or "Fire2"; throws std::invalid_argument for another name.
+    // "Fire1", "Fire2" or "Dive"; throws std::invalid_argument for another name.
     void setButton(std::string_view button, bool held);
+    // The stick is made of keys (see InputState::digitalStick).
+    void setDigitalStick(bool digital);
+    void setTouchSeen(bool seen);
     void setKey(Key key, bool held);
     void setPointer(bool held, Vec2 position);
     // Lets go of everything.

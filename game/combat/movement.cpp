@@ -14,7 +14,6 @@
 #include "game/core/game_manager.h"
 
 namespace game {
-namespace {}  // namespace
 
 void movement::awake() {
     engine::Object& self = object();
@@ -103,8 +102,9 @@ void movement::update() {
 
     if (isMoving) {
         diveTimer += dt;
-        diveReady = diveTimer < flickSeconds;
+        diveReady = !input.stickIsDigital() && diveTimer < flickSeconds;
     }
+    if (input.getButtonDown("Dive")) diveKeyed_ = true;
 
     const int32_t p = pace(player_->speed);
     anim->setFloat("speed", step * static_cast<float>(p));
@@ -131,12 +131,15 @@ void movement::steer(engine::Vec3 motion, bool recharging) {
         if (engine::Object* enemy = gameManager::nearestEnemy.get()) {
             faceFlat(enemy->transform().position());
         }
-    } else if (!isMoving && diveReady) {
+    } else if ((!isMoving && diveReady) || diveKeyed_) {
+        // A keyed dive from standing goes the way the character faces.
+        const engine::Vec3 toward = isMoving || !diveKeyed_ ? lastDir : transform().forward();
         anim->applyRootMotion = true;
-        faceFlat(transform().position() + lastDir);
+        faceFlat(transform().position() + toward);
         anim->setTrigger("Dive");
         diveCountdown = 0.0f;
         diveReady = false;
+        diveKeyed_ = false;
     } else {
         diveCountdown += dt;
         if (diveCountdown > diveDuration) {

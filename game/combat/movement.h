@@ -18,9 +18,10 @@ class targeting;
 class tutorialPilot;
 class playerProperties;
 
-// Turns the stick into camera-relative motion, runs the dive (a flick of the stick dives in
-// its direction), decides each frame whether the player fires at a target (the fire flag) and
-// raises targetingMode with it exactly once per frame.
+// Turns the stick into camera-relative motion, runs the dive (a flick of an analogue or touch
+// stick dives in its direction; a stick made of keys, where every tap would read as a flick,
+// dives on the "Dive" button instead), decides each frame whether the player fires at a target
+// (the fire flag) and raises targetingMode with it exactly once per frame.
 class movement : public engine::Behaviour {
   public:
     engine::Ref<engine::RigidBody> rb;
@@ -40,7 +41,7 @@ class movement : public engine::Behaviour {
     engine::Vec3 lastDir{0.0f};
     // Seconds since the last dive started; also counts up from creation.
     float diveCountdown = 0.0f;
-    // The current or last deflection has lasted less than flickSeconds.
+    // The current or last deflection of an analogue stick has lasted less than flickSeconds.
     bool diveReady = false;
     // Seconds the stick has been deflected without a break.
     float diveTimer = 0.0f;
@@ -81,6 +82,8 @@ class movement : public engine::Behaviour {
     engine::Ref<playerProperties> player_;
     engine::Ref<targeting> targeting_;
     bool fireFlag_ = false;
+    // "Dive" was pressed and the dive has not started yet (it waits as a flick does).
+    bool diveKeyed_ = false;
 };
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "engine/ui/touch_only_canvas.h"
 #include "game/combat/hp_bar.h"
 #include "game/combat/shoot_button_fill.h"
 #include "game/combat/shooting.h"
@@ -95,6 +96,8 @@ shootButtonFill& addFireButtonFill(engine::Object& touchControlsRoot,
         auto& canvas = touchControlsRoot.addComponent<engine::ui::Canvas>();
         canvas.referenceResolution = {1920.0f, 1080.0f};
         canvas.sortOrder = 2;
+        // The app draws its touch controls only once a touch has been seen; so does the fill.
+        touchControlsRoot.addComponent<engine::ui::TouchOnlyCanvas>();
     }
     // Where the app draws its attack button: 0.2 of the screen's short side in from the lower
     // right corner, 0.11 of it in radius (1080 canvas units on the reference screen).

@@ -179,6 +179,60 @@ TEST_F(MovementTest, AFlickDivesInTheNextStillFrameAndALongerDeflectionDoesNot) 
     }
 }
 
+TEST_F(MovementTest, KeysDiveOnTheirOwnButtonNeverOnAShortTap) {
+    runtime.input().scripted().setDigitalStick(true);
+    step(60);
+    stick(1.0f, 0.0f);
+    step(5);  // a tap of the right key, far shorter than a flick
+    stick(0.0f, 0.0f);
+    step(2);
+    EXPECT_FALSE(diving()) << "a tap of a key is no flick";
+
+    struct Case {
+        const char* what;
+        float h;
+        float v;
+        engine::Vec3 facing;  // of the dive
+    };
+    const Case cases[] = {
+        {"running left", -1.0f, 0.0f, {-1.0f, 0.0f, 0.0f}},
+        {"running forward", 0.0f, 1.0f, {0.0f, 0.0f, 1.0f}},
+        {"standing, the way it faces", 0.0f, 0.0f, {0.0f, 0.0f, 1.0f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        step(60);  // any earlier dive is over
+        stick(c.h, c.v);
+        step(20);
+        ASSERT_FALSE(diving());
+        runtime.input().scripted().setButton("Dive", true);
+        step();
+        runtime.input().scripted().setButton("Dive", false);
+        EXPECT_TRUE(diving());
+        EXPECT_FLOAT_EQ(steering->diveCountdown, 0.0f);
+        const engine::Vec3 forward = steering->transform().forward();
+        // The camera far behind sees the player's side runs slightly turned.
+        EXPECT_NEAR(forward.x, c.facing.x, 1e-2);
+        EXPECT_NEAR(forward.z, c.facing.z, 1e-2);
+        stick(0.0f, 0.0f);
+    }
+}
+
+TEST_F(MovementTest, ADiveKeyPressedWhileFiringDivesOnceFiringStops) {
+    runtime.input().scripted().setDigitalStick(true);
+    target({0.0f, 0.9f, 30.0f});
+    holdFire(true);
+    step(60);
+    runtime.input().scripted().setButton("Dive", true);
+    step();
+    runtime.input().scripted().setButton("Dive", false);
+    step(10);
+    EXPECT_FALSE(diving()) << "no dive while firing at a target";
+    holdFire(false);
+    step();
+    EXPECT_TRUE(diving());
+}
+
 TEST_F(MovementTest, ADiveLastsItsDurationAndBlocksFiring) {
     target({0.0f, 0.9f, 30.0f});
     step(60);
