@@ -172,7 +172,11 @@ void DesktopApp::saveRequestedScreenshots() {
 int DesktopApp::run(std::optional<std::int64_t> frames) {
     std::int64_t done = 0;
     double frameSeconds = 1.0 / effectiveFrameRate(runtime_.targetFrameRate());
-    while (!closeRequested_ && !runtime_.quitRequested() && (!frames || done < *frames)) {
+    const auto stopped = [this] {
+        return options_.stopRequested != nullptr && options_.stopRequested->load();
+    };
+    while (!closeRequested_ && !runtime_.quitRequested() && !stopped() &&
+           (!frames || done < *frames)) {
         pollEvents();
         if (closeRequested_) break;
         prepareFrame();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -38,6 +39,8 @@ struct DesktopOptions {
     const engine::ClipCatalog* clips = nullptr;  // none: no sound
     float volume = 0.8f;
     std::string screenshotAtExit;  // empty: none
+    // Set from outside (SIGINT, SIGTERM) to end the run after the current frame; none: never.
+    const std::atomic<bool>* stopRequested = nullptr;
 };
 
 // The game in a window: reads the devices into the runtime's input, steps the runtime with the
@@ -51,8 +54,9 @@ class DesktopApp {
     DesktopApp(const DesktopApp&) = delete;
     DesktopApp& operator=(const DesktopApp&) = delete;
 
-    // Runs until the window closes, the game quits or `frames` frames have run. Returns the
-    // process exit status (non-zero when the exit screenshot could not be saved).
+    // Runs until the window closes, the game quits, a stop is requested or `frames` frames have
+    // run. Returns the process exit status (non-zero when the exit screenshot could not be
+    // saved).
     int run(std::optional<std::int64_t> frames);
 
     const DrawStats& lastDraw() const { return stats_; }

@@ -121,6 +121,7 @@ int runWindowedGame(const AppOptions& options, const AppSettings& settings) {
         desktop.clips = &game.clips;
         desktop.volume = settings.volume();
         desktop.screenshotAtExit = options.screenshotAtExit;
+        desktop.stopRequested = &stopRequested;
         DesktopApp app(game.runtime, std::move(desktop));
         game.start();
         status = app.run(options.frames);

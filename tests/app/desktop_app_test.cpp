@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+
+#include <atomic>
 #include <filesystem>
 #include <glm/gtc/quaternion.hpp>
 
@@ -121,6 +123,20 @@ TEST_F(DesktopAppTest, RunsTheAskedFramesAndSavesRequestedScreenshotsEnlarged) {
     Image shot = readPng((folder / "img7.png").string());
     EXPECT_EQ(shot.width, 1280);
     EXPECT_EQ(shot.height, 960);
+}
+
+TEST_F(DesktopAppTest, AStopRequestEndsTheRunAfterTheFrameThatSawIt) {
+    std::atomic<bool> stop{false};
+    DesktopOptions o = options();
+    o.stopRequested = &stop;
+    DesktopApp app(runtime, std::move(o));
+    // As a signal handler would, while the third frame is drawn.
+    auto listener = runtime.rendering().add([&] {
+        if (runtime.time().frameCount() == 3) stop = true;
+    });
+    EXPECT_EQ(app.run(1000), 0);
+    EXPECT_EQ(runtime.time().frameCount(), 3);
+    runtime.rendering().remove(listener);
 }
 
 // A click is pushed into SDL's event queue as the window system would, and reaches the button
