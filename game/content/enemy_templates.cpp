@@ -177,6 +177,7 @@ void buildEnemy(engine::Object& root, const enemyKind& k, int32_t elementIndex, 
     record.hazardDuration = k.hazardDuration;
     record.dropChance = k.dropChance;
     record.lootDrop = drops.lootDrop;
+    record.protocolDrop = drops.protocolDrop;
     record.Weapon[0]->ROF = k.ROF;
     record.Weapon[0]->ROFModifier = k.ROFModifier;
     record.Weapon[0]->elementIndex = elementIndex;

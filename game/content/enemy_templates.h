@@ -25,6 +25,7 @@ struct enemyAttackPieces {
 // What a killed enemy may leave behind (health decides when); an empty entry drops nothing.
 struct enemyDrops {
     std::shared_ptr<const engine::Template> lootDrop;
+    std::shared_ptr<const engine::Template> protocolDrop;
 };
 
 // The enemy templates of assets/enemies/enemies.json: every kind in every element, named

@@ -43,7 +43,7 @@ enemyAttackPieces shippedPieces() {
 levelContent::levelContent()
     : pieces_(shippedPieces()),
       loot_(lootData::load(lootData::defaultFile())),
-      drops_{equipmentDropTemplate(loot_)},
+      drops_{equipmentDropTemplate(loot_), protocolDropTemplate(loot_)},
       enemies_(enemyTemplates::defaultFile(), pieces_, drops_),
       world_(mapBlockDesigns::defaultFile(), mapSpecData::defaultFile(), enemies_.lookup()) {}
 

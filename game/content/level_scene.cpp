@@ -7,6 +7,7 @@
 #include "game/content/perk_assets.h"
 #include "game/content/touch_controls.h"
 #include "game/content/upgrade_panel.h"
+#include "game/loot/protocol_sprites.h"
 
 namespace game {
 
@@ -18,6 +19,9 @@ void buildLevelScene(engine::Scene& scene) {
     buildUpgradePanel(scene);
     const levelContent& content = levelContent::shipped();
     LootWindow& lootWindow = buildLootWindow(scene, content.loot());
+    buildProtocolWindow(scene, content.loot());
+    // Drops roll their icon from these; a run started without the menu has them too.
+    protocolSprites::sprites = content.loot().protocolIcons;
     buildInventoryScreen(scene, lootWindow, content.loot(), shippedPerkAssets());
     wireLevel(scene, content);
 }

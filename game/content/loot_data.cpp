@@ -10,7 +10,7 @@ namespace {
 
 std::vector<std::string> icons(const ContentNode& root, const char* key) {
     std::vector<std::string> names = root.texts(key);
-    if (names.empty()) root.fail(key, "is empty; a module kind needs at least one icon");
+    if (names.empty()) root.fail(key, "is empty; at least one icon is needed");
     for (const std::string& name : names) {
         if (name.empty()) root.fail(key, "holds an empty icon name");
     }
@@ -54,6 +54,10 @@ lootData lootData::load(const std::filesystem::path& file) {
     data.defaultSecondaryIcon = root.text("defaultSecondaryIcon");
     data.rarityBackground = root.text("rarityBackground");
     data.pickupRadius = root.number("pickupRadius", 0.2f, 10.0f);
+    data.protocolIcons = icons(root, "protocolIcons");
+    // The item data string holds the image index in three digits.
+    if (data.protocolIcons.size() > 1000)
+        root.fail("protocolIcons", "holds more than the 1000 icons an item can name");
     return data;
 }
 
@@ -63,7 +67,7 @@ std::filesystem::path lootData::defaultFile() {
 
 std::vector<std::string> lootData::spriteNames() const {
     std::vector<std::string> names;
-    for (const auto* list : {&vitalityIcons, &resistanceIcons, &stabilityIcons})
+    for (const auto* list : {&vitalityIcons, &resistanceIcons, &stabilityIcons, &protocolIcons})
         names.insert(names.end(), list->begin(), list->end());
     for (const auto* kind : {&primaryWeapons, &secondaryWeapons}) {
         for (const weaponLook& look : *kind)

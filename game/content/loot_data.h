@@ -12,7 +12,7 @@ namespace game {
 // The designer values of equipment drops and the loot screens (assets/loot/loot.json): module
 // icons by kind, weapon names and icons by variant index (one per bullet emitter variant of the
 // kind, six), the rarity colours 0-6 that tint backgrounds and beams, the icons shown for empty
-// slots and factory weapons, the background picture and the pickup radius.
+// slots and factory weapons, the background picture, the pickup radius and the protocol icons.
 struct lootData {
     struct weaponLook {
         std::string name;
@@ -30,6 +30,8 @@ struct lootData {
     std::string defaultSecondaryIcon;
     std::string rarityBackground;
     float pickupRadius = 1.0f;
+    // The protocol icons by image index.
+    std::vector<std::string> protocolIcons;
 
     // Throws ContentError naming the file and the field when a value is missing or malformed:
     // an empty icon list, not exactly six weapons per kind or seven colours, a bad colour.

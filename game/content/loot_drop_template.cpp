@@ -10,6 +10,7 @@
 #include "engine/scene/template.h"
 #include "game/content/loot_data.h"
 #include "game/loot/loot_drop.h"
+#include "game/loot/protocol_drop.h"
 
 namespace game {
 namespace {
@@ -18,9 +19,13 @@ constexpr float crateSize = 0.45f;
 const engine::Vec3 beamSize{0.12f, 5.0f, 0.12f};
 const engine::Vec4 crateColour{0.55f, 0.58f, 0.64f, 1.0f};
 
-void buildDrop(engine::Object& root, const lootData& data) {
-    root.addComponent<engine::MeshRenderer>(engine::MeshShape::box, engine::Vec3{crateSize},
-                                            crateColour);
+const engine::Vec4 protocolColour{0.35f, 0.85f, 1.0f, 1.0f};
+
+// The crate both drops are: it falls and settles, and its sphere is the pickup trigger.
+void addCrate(engine::Object& root, const lootData& data, engine::Vec4 colour, float glow) {
+    auto& shown = root.addComponent<engine::MeshRenderer>(engine::MeshShape::box,
+                                                          engine::Vec3{crateSize}, colour);
+    shown.emissive = glow * engine::Vec3{colour};
     root.addComponent<engine::BoxCollider>().size = engine::Vec3{crateSize};
     auto& pickup = root.addComponent<engine::SphereCollider>();
     pickup.isTrigger = true;
@@ -28,7 +33,10 @@ void buildDrop(engine::Object& root, const lootData& data) {
     auto& body = root.addComponent<engine::RigidBody>();
     body.setMass(5.0f);
     body.setFreezeRotation(true);
+}
 
+void buildDrop(engine::Object& root, const lootData& data) {
+    addCrate(root, data, crateColour, 0.0f);
     auto& drop = root.addComponent<lootDrop>();
     drop.itemAImages = data.vitalityIcons;
     drop.itemBImages = data.resistanceIcons;
@@ -58,6 +66,13 @@ void buildDrop(engine::Object& root, const lootData& data) {
 std::shared_ptr<const engine::Template> equipmentDropTemplate(const lootData& data) {
     return std::make_shared<const engine::Template>(
         "EquipmentDrop", [data](engine::Object& root) { buildDrop(root, data); });
+}
+
+std::shared_ptr<const engine::Template> protocolDropTemplate(const lootData& data) {
+    return std::make_shared<const engine::Template>("ProtocolDrop", [data](engine::Object& root) {
+        addCrate(root, data, protocolColour, 1.5f);
+        root.addComponent<protocolDrop>();
+    });
 }
 
 }  // namespace game

@@ -15,4 +15,8 @@ struct lootData;
 // shows its own) and the lootDrop behaviour with the icons and weapon names of `data`.
 std::shared_ptr<const engine::Template> equipmentDropTemplate(const lootData& data);
 
+// The protocol drop: a glowing crate that falls and settles, with the pickup sphere and the
+// protocolDrop behaviour.
+std::shared_ptr<const engine::Template> protocolDropTemplate(const lootData& data);
+
 }  // namespace game

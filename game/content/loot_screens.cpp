@@ -16,6 +16,7 @@
 #include "game/loot/inventory_upgrade_list.h"
 #include "game/loot/inventory_view.h"
 #include "game/loot/loot_window.h"
+#include "game/loot/protocol_window.h"
 #include "game/progression/perk_catalogue.h"
 
 namespace game {
@@ -111,6 +112,26 @@ LootWindow& buildLootWindow(engine::Scene& scene, const lootData& data) {
                     [&window] { window.equip(); });
     widgets::button(area, "Sell", "Sell", {220.0f, -400.0f}, {340.0f, 110.0f},
                     [&window] { window.sell(); });
+    root.setActive(true);
+    return window;
+}
+
+protocolWindow& buildProtocolWindow(engine::Scene& scene, const lootData& data) {
+    engine::Object& root = widgets::canvas(scene, "ProtocolWindow", lootWindowSortOrder);
+    // Filled while inactive: the window's creation handler checks its fields.
+    root.setActive(false);
+    widgets::fullPanel(root, "Shade", shade);
+    engine::Object& area =
+        widgets::panel(root, "Window", {0.0f, 0.0f}, {800.0f, 900.0f}, areaColour);
+    widgets::label(area, "Title", "Protocol found", {0.0f, 380.0f}, {700.0f, 70.0f}, 44);
+    const itemCard card = addCard(area, "Found", {0.0f, 20.0f}, 460.0f, data.rarityBackground);
+    card.background->color = data.rarityColours.back();
+    auto& window = root.addComponent<protocolWindow>();
+    window.itemName = card.name;
+    window.foundItemDescription = card.description;
+    window.foundItemImage = card.icon;
+    widgets::button(area, "Ok", "Keep", {0.0f, -370.0f}, {340.0f, 110.0f},
+                    [&window] { window.ok(); });
     root.setActive(true);
     return window;
 }

@@ -8,6 +8,7 @@ class Scene;
 namespace game {
 
 class LootWindow;
+class protocolWindow;
 struct lootData;
 struct perkAssets;
 
@@ -15,6 +16,10 @@ struct perkAssets;
 // ("Found": "Background", "Icon", "Name", "Description") beside the equipped one ("Equipped"),
 // and the "Equip" and "Sell" controls. Created hidden (the window hides itself).
 LootWindow& buildLootWindow(engine::Scene& scene, const lootData& data);
+
+// The level scene's protocol window: a canvas carrying `protocolWindow`, with the protocol's
+// card ("Found") and its confirm control ("Ok"). Created hidden.
+protocolWindow& buildProtocolWindow(engine::Scene& scene, const lootData& data);
 
 // The in-run inventory screen: a canvas carrying `inventoryView`, with one card per equipment
 // slot 6-10 ("Slot6" ... "Slot10", whose widgets become the loot window's inventory arrays), a

@@ -10,6 +10,7 @@
 #include "game/content/main_menu_data.h"
 #include "game/content/menu_widgets.h"
 #include "game/content/online_menu.h"
+#include "game/content/protocol_screen.h"
 #include "game/online/account_controller.h"
 #include "game/online/account_status_label.h"
 #include "game/online/persistant_data.h"
@@ -153,6 +154,8 @@ void buildMainMenuScene(engine::Scene& scene) {
     auto& storeToggle =
         w::toggle(screen, "StoreToggle", "Store", {780.0f, 480.0f}, {240.0f, 70.0f}, {});
     buildLevelCards(screen, data, storeToggle, loading);
+    // Before the store, so the store a scrap shortfall opens is drawn over the protocols.
+    buildProtocolScreen(screen, levelContent::shipped().loot(), storeToggle);
     // The store opens over the cards; its offers belong to the currency screens.
     engine::Object& store =
         w::panel(screen, "StorePanel", {420.0f, 20.0f}, {900.0f, 900.0f}, panelColour);

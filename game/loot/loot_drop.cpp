@@ -3,21 +3,18 @@
 #include <stdexcept>
 
 #include "engine/math/math.h"
-#include "engine/physics/box_collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/platform/random.h"
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene.h"
-#include "game/combat/movement.h"
 #include "game/combat/player_directory.h"
-#include "game/combat/player_properties.h"
-#include "game/combat/targeting.h"
 #include "game/core/character_sheet.h"
 #include "game/core/element.h"
 #include "game/core/game_manager.h"
 #include "game/loot/loot_window.h"
-#include "game/run/player_collider.h"
+#include "game/loot/pickup_hold.h"
+#include "game/loot/protocol_window.h"
 
 namespace game {
 namespace {
@@ -190,15 +187,8 @@ std::shared_ptr<lootStats> lootDrop::weaponItem(int32_t kind) {
     return made;
 }
 
-bool lootDrop::enemiesAlive() const {
-    engine::Object* owner = gameManager::playerReference.get();
-    const auto* aim = owner ? owner->getComponent<targeting>() : nullptr;
-    // Without the player's list nobody can tell the level is clear.
-    return !aim || !aim->allEnemies.empty();
-}
-
 void lootDrop::update() {
-    if (enemiesAlive()) {
+    if (!pickupHold::levelClear()) {
         enableColTimer = 0.0f;
         col->setEnabled(false);
     } else if (enableColTimer > armSeconds) {
@@ -207,35 +197,25 @@ void lootDrop::update() {
     const auto dt = static_cast<float>(runtime().time().deltaTime());
     timer += dt;
     enableColTimer += dt;
-    if (rb && engine::approxEqual(rb->velocity(), engine::Vec3{0.0f}) && timer > settleSeconds) {
-        // At rest for good: it lies where it is from now on.
-        scene().destroy(*rb);
-        rb.reset();
-        if (auto* box = getComponent<engine::BoxCollider>()) scene().destroy(*box);
-    }
+    if (rb && engine::approxEqual(rb->velocity(), engine::Vec3{0.0f}) && timer > settleSeconds)
+        pickupHold::settle(*this, rb);
 }
 
 void lootDrop::onTriggerEnter(engine::Collider& other) {
     // Held once: a second collider of the player in the same step changes nothing.
-    if (player || !carriesPlayerProperties(other)) return;
-    auto* toucher = other.object().getComponentInParent<playerProperties>();
-    if (!toucher) return;
-    player = &toucher->object();
-    if (auto* steering = player->getComponent<movement>()) steering->movable = false;
-    if (auto* body = player->getComponent<engine::RigidBody>()) body->setVelocity({0, 0, 0});
-    if (gameManager::controlFreak) gameManager::controlFreak->setActive(false);
+    if (player) return;
+    player = pickupHold::holdToucher(other);
+    if (!player) return;
     LootWindow* window = gameManager::lootWindow.get();
     if (!window)
         throw std::logic_error("lootDrop on '" + object().name() + "': no loot window to open");
     window->object().setActive(true);
-    if (gameManager::upgradePanel) gameManager::upgradePanel->setActive(false);
+    if (gameManager::protocolWindow) gameManager::protocolWindow->object().setActive(false);
     window->displayInfo(loot, lootSlot, object());
 }
 
 void lootDrop::onDestroy() {
-    if (!player) return;
-    if (gameManager::controlFreak) gameManager::controlFreak->setActive(true);
-    if (auto* steering = player->getComponent<movement>()) steering->movable = true;
+    if (player) pickupHold::release(*player);
 }
 
 }  // namespace game

@@ -98,7 +98,6 @@ class lootDrop : public engine::Behaviour {
                     int32_t rofStep, int32_t magazineMin, int32_t magazineEnd);
     std::shared_ptr<lootStats> module(int32_t index);
     std::shared_ptr<lootStats> weaponItem(int32_t kind);
-    bool enemiesAlive() const;
 };
 
 }  // namespace game

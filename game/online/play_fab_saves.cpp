@@ -28,6 +28,24 @@ void runFunction(const std::string& name, const FunctionParameters& parameters) 
     if (!sent) engine::log::debug("server function {} not sent: not signed in", name);
 }
 
+// An item function whose caller hears the outcome.
+void runItemFunction(const std::string& name, const FunctionParameters& parameters,
+                     itemCallOutcome outcome) {
+    auto refuse = [name, refused = outcome.refused](const std::string& message) {
+        engine::log::debug("server function {} refused: {}", name, message);
+        if (refused) refused(message);
+    };
+    GameBackend* backend = onlineServices().backend;
+    if (backend == nullptr) return refuse("No connection to the game service");
+    const bool sent = backend->executeFunction(
+        name, parameters,
+        [answered = std::move(outcome.answered)](const FunctionResult& result) {
+            if (answered) answered(result);
+        },
+        [refuse](const BackendError& error) { refuse(error.message); });
+    if (!sent) refuse("Not signed in");
+}
+
 }  // namespace
 
 engine::Event<> PlayFabSaves::updateLoop;
@@ -70,29 +88,35 @@ void PlayFabSaves::getData() {
 void PlayFabSaves::grantItem(const std::string& name, int32_t _imgIndex, int32_t _level,
                              int32_t isEquipped, int32_t _maxHp, int32_t _dPB, int32_t _arm,
                              int32_t _DOTArmor, int32_t _stDur, int32_t _HazDur, int32_t _Spd,
-                             int32_t _atkSpd, int32_t _statRes) {
+                             int32_t _atkSpd, int32_t _statRes, itemCallOutcome outcome) {
     const std::string itemData = itemDataString::encode(
         {_imgIndex, {_maxHp, _dPB, _arm, _DOTArmor, _stDur, _HazDur, _Spd, _atkSpd, _statRes}});
-    runFunction("grantItem", {{"itemName", name},
-                              {"itemLevel", _level},
-                              {"itemData", itemData},
-                              {"isEquipped", isEquipped}});
+    runItemFunction("grantItem",
+                    {{"itemName", name},
+                     {"itemLevel", _level},
+                     {"itemData", itemData},
+                     {"isEquipped", isEquipped}},
+                    std::move(outcome));
 }
 
-void PlayFabSaves::sellItem(const std::string& instanceID, int32_t price) {
-    runFunction("sellItem", {{"itemID", instanceID}, {"itemPrice", price}});
+void PlayFabSaves::sellItem(const std::string& instanceID, int32_t price, itemCallOutcome outcome) {
+    runItemFunction("sellItem", {{"itemID", instanceID}, {"itemPrice", price}}, std::move(outcome));
 }
 
-void PlayFabSaves::upgradeItem(const std::string& instanceID, int32_t newLevel, int32_t price) {
-    runFunction("upgradeItem",
-                {{"itemID", instanceID}, {"itemLevel", newLevel}, {"itemPrice", price}});
+void PlayFabSaves::upgradeItem(const std::string& instanceID, int32_t newLevel, int32_t price,
+                               itemCallOutcome outcome) {
+    runItemFunction("upgradeItem",
+                    {{"itemID", instanceID}, {"itemLevel", newLevel}, {"itemPrice", price}},
+                    std::move(outcome));
 }
 
 void PlayFabSaves::equipItem(const std::string& equipInstanceID,
-                             const std::string& unequipInstanceID, int32_t slot) {
-    runFunction(
+                             const std::string& unequipInstanceID, int32_t slot,
+                             itemCallOutcome outcome) {
+    runItemFunction(
         "equipItem",
-        {{"itemID", equipInstanceID}, {"unequipID", unequipInstanceID}, {"itemSlot", slot}});
+        {{"itemID", equipInstanceID}, {"unequipID", unequipInstanceID}, {"itemSlot", slot}},
+        std::move(outcome));
 }
 
 void PlayFabSaves::BuyEnergy(int32_t amountVal, int32_t buyCost) {

@@ -1,12 +1,23 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
 #include "engine/scene/event.h"
 
 namespace game {
+
+class FunctionResult;
+
+// What the caller of an item operation hears back, on the main loop: `answered` once the
+// backend has run the function, or `refused` with a message for the player when it refused
+// it, failed, or could not be sent. Exactly one of them runs; an empty one is skipped.
+struct itemCallOutcome {
+    std::function<void(const FunctionResult&)> answered;
+    std::function<void(const std::string& message)> refused;
+};
 
 // The player profile: the cached currency balances, paragon levels and highest difficulty of
 // the backend, refreshed about once a second, and one operation per server function. The game
@@ -39,11 +50,13 @@ struct PlayFabSaves {
     static void grantItem(const std::string& name, int32_t _imgIndex, int32_t _level,
                           int32_t isEquipped, int32_t _maxHp, int32_t _dPB, int32_t _arm,
                           int32_t _DOTArmor, int32_t _stDur, int32_t _HazDur, int32_t _Spd,
-                          int32_t _atkSpd, int32_t _statRes);
-    static void sellItem(const std::string& instanceID, int32_t price);
-    static void upgradeItem(const std::string& instanceID, int32_t newLevel, int32_t price);
+                          int32_t _atkSpd, int32_t _statRes, itemCallOutcome outcome = {});
+    static void sellItem(const std::string& instanceID, int32_t price,
+                         itemCallOutcome outcome = {});
+    static void upgradeItem(const std::string& instanceID, int32_t newLevel, int32_t price,
+                            itemCallOutcome outcome = {});
     static void equipItem(const std::string& equipInstanceID, const std::string& unequipInstanceID,
-                          int32_t slot);
+                          int32_t slot, itemCallOutcome outcome = {});
     static void BuyEnergy(int32_t amountVal, int32_t buyCost);
     static void BuyMoney(int32_t amountVal, int32_t buyCost);
     static void BuyScrap(int32_t amountVal, int32_t buyCost);

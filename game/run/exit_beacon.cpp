@@ -10,6 +10,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/scene_system.h"
 #include "game/loot/loot_window.h"
+#include "game/loot/protocol_window.h"
 #include "game/online/play_fab_saves.h"
 #include "game/run/player_collider.h"
 #include "game/run/spawn_manager.h"
@@ -83,6 +84,7 @@ void exitBeacon::showUpgradePanel() {
     if (gameManager::controlFreak) gameManager::controlFreak->setActive(false);
     if (gameManager::upgradePanel) gameManager::upgradePanel->setActive(true);
     if (gameManager::lootWindow) gameManager::lootWindow->object().setActive(false);
+    if (gameManager::protocolWindow) gameManager::protocolWindow->object().setActive(false);
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "server/core/items.h"
+#include "server/core/service_error.h"
 #include "server/core/statistics.h"
 #include "server/core/wallet.h"
 
@@ -76,14 +77,34 @@ json upgrade(const FunctionContext& call) {
     return nothing();
 }
 
+// The item goes into the slot and the one named to leave it goes back to the collection. A
+// named item the player no longer owns (sold meanwhile) does not stop the equip: the answer
+// reports it as "staleUnequipID". A slot held by another item that was not named is refused:
+// the caller's view of the slots is out of date.
 json equip(const FunctionContext& call) {
     const std::string& item = call.params.text("itemID");
     const std::string& unequip = call.params.text("unequipID");
-    if (!unequip.empty() && unequip != item) {
-        set_item_equipped(call.tx, call.player_id, unequip, 0, "unequipID");
+    const std::int32_t slot = call.params.number("itemSlot");
+    bool unequipOwned = false;
+    for (const ItemInstance& owned : items_of(call.tx, call.player_id)) {
+        if (owned.instance_id == unequip) unequipOwned = true;
+        if (slot > 0 && owned.equipped == slot && owned.instance_id != item &&
+            owned.instance_id != unequip) {
+            throw ServiceError(409, "slot_taken",
+                               "Slot " + std::to_string(slot) + " holds another protocol",
+                               {{"unequipID", {"does not name the item in that slot"}}});
+        }
     }
-    set_item_equipped(call.tx, call.player_id, item, call.params.number("itemSlot"), "itemID");
-    return nothing();
+    json answer = nothing();
+    if (!unequip.empty() && unequip != item) {
+        if (unequipOwned) {
+            set_item_equipped(call.tx, call.player_id, unequip, 0, "unequipID");
+        } else {
+            answer["staleUnequipID"] = unequip;
+        }
+    }
+    set_item_equipped(call.tx, call.player_id, item, slot, "itemID");
+    return answer;
 }
 
 json update_highest_difficulty(const FunctionContext& call) {

@@ -15,6 +15,7 @@
 #include "game/core/character_sheet.h"
 #include "game/core/game_manager.h"
 #include "game/core/scene_system.h"
+#include "game/loot/protocol_sprites.h"
 #include "game/online/account_controller.h"
 #include "game/online/play_fab_inventory.h"
 #include "game/online/play_fab_saves.h"
@@ -23,14 +24,16 @@
 
 namespace game::testing {
 
-// The whole game, headless, against the embedded backend, with clean process-wide records
-// around it. Frames are of `frameSeconds` of game time with a real `pause` after each: the
-// backend answers in real time, and the profile refreshes must stay inside its request rate.
+// The whole game, headless, against the embedded backend (or the backend at `backendUrl`), with
+// clean process-wide records around it. Frames are of `frameSeconds` of game time with a real
+// `pause` after each: the backend answers in real time, and the profile refreshes must stay
+// inside its request rate.
 class GameSessionTest : public ::testing::Test {
   protected:
-    GameSessionTest(double frameSeconds, std::chrono::milliseconds pause)
+    GameSessionTest(double frameSeconds, std::chrono::milliseconds pause,
+                    const std::string& backendUrl = {})
         : runtime(isolatedRuntime()),
-          game(runtime, embedded()),
+          game(runtime, settings(backendUrl)),
           ui(runtime),
           frameSeconds_(frameSeconds),
           pause_(pause) {}
@@ -66,8 +69,9 @@ class GameSessionTest : public ::testing::Test {
     }
 
   private:
-    static OnlineSettings embedded() {
+    static OnlineSettings settings(const std::string& backendUrl) {
         OnlineSettings settings;
+        settings.backendUrl = backendUrl;
         settings.dataFolder = tempFile("data");
         std::filesystem::create_directories(settings.dataFolder);
         return settings;
@@ -80,6 +84,7 @@ class GameSessionTest : public ::testing::Test {
         SceneSystem::reset();
         characterSheet::reset();
         gameManager::reset();
+        protocolSprites::reset();
     }
 
     // The process-wide records start clean and are left clean, around the game's own lifetime.

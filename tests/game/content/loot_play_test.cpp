@@ -10,6 +10,7 @@
 #include "game/enemies/enemy_properties.h"
 #include "game/loot/loot_drop.h"
 #include "game/loot/loot_window.h"
+#include "game/loot/protocol_drop.h"
 #include "game/run/map_block.h"
 #include "game/run/spawn_manager.h"
 #include "tests/game/content/game_session_fixture.h"
@@ -54,10 +55,12 @@ TEST_F(LootPlayTest, AKilledEnemyDropsAnItemThatTheNextLevelsSheetCarriesOnceEqu
     const auto drops = runtime.scene().findAll<lootDrop>();
     ASSERT_FALSE(drops.empty()) << "every kill at difficulty 6 with drop chance 100 drops";
     engine::Ref<lootDrop> drop = drops.front();
-    // One drop in play: others lying at the same spot would open the window again.
+    // One drop in play: others lying at the same spot would open their windows.
     for (lootDrop* other : drops) {
         if (other != drop.get()) runtime.scene().destroy(other->object());
     }
+    for (protocolDrop* protocol : runtime.scene().findAll<protocolDrop>())
+        runtime.scene().destroy(protocol->object());
     ASSERT_TRUE(playUntil([&] {
         // The wave's last enemy joins the living list only as it starts, a frame after spawning.
         killLiving();

@@ -12,6 +12,7 @@
 #include "game/content/loot_data.h"
 #include "game/content/loot_screens.h"
 #include "game/loot/loot_window.h"
+#include "game/loot/protocol_window.h"
 #include "game/online/online_services.h"
 #include "game/online/play_fab_saves.h"
 #include "tests/game/online/fake_backend.h"
@@ -140,16 +141,21 @@ TEST_F(ExitBeaconTest, TheEndOfATutorialStageReturnsToTheMenuAndUnlocksTheNextSt
     }
 }
 
-TEST_F(ExitBeaconTest, OnOrdinaryLevelsTouchingHidesTheControlsAndTheLootWindowForTheUpgradePanel) {
+TEST_F(ExitBeaconTest,
+       OnOrdinaryLevelsTouchingHidesTheControlsAndTheLootWindowsForTheUpgradePanel) {
     openLevel(7);
     engine::Object& controls = runtime.scene().createObject("controls");
     engine::Object& panel = runtime.scene().createObject("panel");
     panel.setActive(false);
     gameManager::controlFreak = &controls;
     gameManager::upgradePanel = &panel;
-    LootWindow& loot = buildLootWindow(runtime.scene(), lootData::load(lootData::defaultFile()));
+    const lootData data = lootData::load(lootData::defaultFile());
+    LootWindow& loot = buildLootWindow(runtime.scene(), data);
     loot.object().setActive(true);
+    protocolWindow& protocol = buildProtocolWindow(runtime.scene(), data);
+    protocol.object().setActive(true);
     touchExit();
+    EXPECT_FALSE(protocol.object().activeSelf());
     EXPECT_FALSE(controls.activeSelf());
     EXPECT_TRUE(panel.activeSelf());
     EXPECT_FALSE(loot.object().activeSelf());

@@ -363,6 +363,39 @@ TEST_P(ServerFunctionsTest, EquippingMovesTheSlotBetweenItems) {
     EXPECT_EQ(equipped(0), "3");
 }
 
+TEST_P(ServerFunctionsTest, AStaleItemToUnequipIsReportedAndATakenSlotRefused) {
+    for (const char* name : {"First", "Second", "Third"}) {
+        must("grantItem", {{"itemName", name},
+                           {"itemLevel", 1},
+                           {"itemData", "001000000000"},
+                           {"isEquipped", 0}});
+    }
+    const std::string first = items()[0]["instance_id"];
+    const std::string second = items()[1]["instance_id"];
+    const std::string third = items()[2]["instance_id"];
+    auto equipped = [&](int index) { return items()[index]["custom_data"]["isEquipped"]; };
+    must("equipItem", {{"itemID", first}, {"unequipID", ""}, {"itemSlot", 1}});
+    must("sellItem", {{"itemID", first}, {"itemPrice", 2}});
+
+    // The game still shows the sold item in slot 1: the equip goes on and names it.
+    auto answer = call("equipItem", {{"itemID", second}, {"unequipID", first}, {"itemSlot", 1}});
+    ASSERT_EQ(answer.status, 200) << answer.body;
+    EXPECT_EQ(answer.body["result"]["staleUnequipID"], first) << answer.body;
+    EXPECT_EQ(equipped(0), "1");
+
+    // A slot that holds an item the caller did not name is refused, and nothing moves.
+    for (const std::string& unequip : {std::string(), third}) {
+        auto taken =
+            call("equipItem", {{"itemID", third}, {"unequipID", unequip}, {"itemSlot", 1}});
+        EXPECT_EQ(taken.status, 409) << taken.body;
+        EXPECT_EQ(taken.code(), "slot_taken");
+        EXPECT_EQ(equipped(0), "1");
+        EXPECT_EQ(equipped(1), "0");
+    }
+    // Slot 0 is the collection: any number of items may be there.
+    must("equipItem", {{"itemID", third}, {"unequipID", third}, {"itemSlot", 0}});
+}
+
 TEST_P(ServerFunctionsTest, AnotherPlayersItemIsRefusedAndStaysUntouched) {
     const std::string owner = server->device_session("owner");
     auto client = server->client();
@@ -384,7 +417,6 @@ TEST_P(ServerFunctionsTest, AnotherPlayersItemIsRefusedAndStaysUntouched) {
         {"sellItem", {{"itemID", theirs}, {"itemPrice", 5}}},
         {"upgradeItem", {{"itemID", theirs}, {"itemLevel", 9}, {"itemPrice", 1}}},
         {"equipItem", {{"itemID", theirs}, {"unequipID", ""}, {"itemSlot", 4}}},
-        {"equipItem", {{"itemID", mine}, {"unequipID", theirs}, {"itemSlot", 4}}},
         {"sellItem", {{"itemID", "0000000000000000"}, {"itemPrice", 5}}},
     };
     for (const auto& attempt : attempts) {
@@ -399,6 +431,12 @@ TEST_P(ServerFunctionsTest, AnotherPlayersItemIsRefusedAndStaysUntouched) {
                     {"isEquipped", "1"}}));
     EXPECT_EQ(items()[0]["custom_data"]["isEquipped"], "1");
     EXPECT_EQ(currencies()["SC"], 10);
+
+    // Naming another player's item to unequip leaves it as it is.
+    auto stale = call("equipItem", {{"itemID", mine}, {"unequipID", theirs}, {"itemSlot", 4}});
+    EXPECT_EQ(stale.status, 200) << stale.body;
+    EXPECT_EQ(client.get("/v1/inventory", owner).body["items"][0]["custom_data"]["isEquipped"],
+              "1");
 }
 
 TEST_P(ServerFunctionsTest, RunsAreWrittenToTheEventLogWithTheirOutcome) {

@@ -1,0 +1,24 @@
+#pragma once
+
+namespace engine {
+class Object;
+namespace ui {
+class Toggle;
+}
+}  // namespace engine
+
+namespace game {
+
+struct lootData;
+
+// The main menu's protocol screen under `screen`: the object carrying `protocolManager`
+// ("ProtocolManager", always active, so that every refresh fills the sheet's protocol slots)
+// and its panel ("ProtocolPanel": the six equipped slots "Equipped1" to "Equipped6", the
+// collection grid "Item0" ..., the stats, the message line, the "Popup" with "Equip", "Sell",
+// "Upgrade" and "Close", the "EquipWindow" with "Slot1" to "Slot6", the "UpgradeConfirm" and
+// the "Loading" cover), shown by the "ProtocolsToggle". A short scrap balance switches
+// `storeToggle` on.
+void buildProtocolScreen(engine::Object& screen, const lootData& data,
+                         engine::ui::Toggle& storeToggle);
+
+}  // namespace game

@@ -1,0 +1,82 @@
+#include "game/loot/protocol_drop.h"
+
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+#include <string_view>
+
+#include "engine/math/math.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/physics/sphere_collider.h"
+#include "engine/platform/random.h"
+#include "engine/scene/runtime.h"
+#include "game/core/game_manager.h"
+#include "game/loot/loot_window.h"
+#include "game/loot/pickup_hold.h"
+#include "game/loot/protocol_sprites.h"
+#include "game/loot/protocol_window.h"
+#include "game/online/inventory_item_stats.h"
+
+namespace game {
+namespace {
+
+constexpr std::array<std::string_view, 4> kindNames = {
+    "Longetivity Protocol", "Offensive Protocol", "Fortification Protocol", "Immunity Protocol"};
+constexpr std::array<std::string_view, 6> tierPrefixes = {"",        "Lite ",     "Improved ",
+                                                          "Stable ", "Superior ", "Supercharged "};
+
+}  // namespace
+
+void protocolDrop::awake() {
+    const std::string where = "protocolDrop on '" + object().name() + "': ";
+    col = getComponent<engine::SphereCollider>();
+    if (!col) throw std::invalid_argument(where + "the drop has no trigger sphere");
+    col->setEnabled(false);
+    rb = getComponent<engine::RigidBody>();
+    if (!rb) throw std::invalid_argument(where + "the drop has no physics body");
+    randomize();
+}
+
+void protocolDrop::randomize() {
+    engine::Random& random = runtime().random();
+    const int32_t imageIndex = random.range(0, static_cast<int>(protocolSprites::sprites.size()));
+    const int32_t level = std::clamp(gameManager::difficultyModifier, 1, 999999999);
+    std::array<int32_t, 5> secondary{};
+    for (int32_t& stat : secondary)
+        stat = random.range(0, 3) == 0 ? 1 : 0;
+    const auto ones = static_cast<size_t>(std::count(secondary.begin(), secondary.end(), 1));
+    const int32_t kind = random.range(0, 4);
+    std::array<int32_t, 4> main{};
+    main[static_cast<size_t>(kind)] = random.range(1, 3);
+    const std::string name =
+        std::string(tierPrefixes[ones]) + std::string(kindNames[static_cast<size_t>(kind)]);
+    loot = std::make_shared<inventoryItemStats>(name, imageIndex, level, -1, main[0], main[1],
+                                                main[2], main[3], secondary[0], secondary[1],
+                                                secondary[2], secondary[3], secondary[4]);
+}
+
+void protocolDrop::update() {
+    col->setEnabled(pickupHold::levelClear());
+    timer_ += runtime().time().deltaTime();
+    if (rb && engine::approxEqual(rb->velocity(), engine::Vec3{0.0f}) && timer_ > settleSeconds)
+        pickupHold::settle(*this, rb);
+}
+
+void protocolDrop::onTriggerEnter(engine::Collider& other) {
+    if (player) return;
+    player = pickupHold::holdToucher(other);
+    if (!player) return;
+    protocolWindow* window = gameManager::protocolWindow.get();
+    if (!window)
+        throw std::logic_error("protocolDrop on '" + object().name() +
+                               "': no protocol window to open");
+    window->object().setActive(true);
+    if (gameManager::lootWindow) gameManager::lootWindow->object().setActive(false);
+    window->displayInfo(loot, object());
+}
+
+void protocolDrop::onDestroy() {
+    if (player) pickupHold::release(*player);
+}
+
+}  // namespace game
