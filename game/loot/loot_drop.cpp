@@ -202,8 +202,9 @@ void lootDrop::update() {
 }
 
 void lootDrop::onTriggerEnter(engine::Collider& other) {
-    // Held once: a second collider of the player in the same step changes nothing.
-    if (player) return;
+    // Held once: a second collider of the player in the same step changes nothing; a drop
+    // already taken holds nobody.
+    if (player || object().destroying()) return;
     player = pickupHold::holdToucher(other);
     if (!player) return;
     LootWindow* window = gameManager::lootWindow.get();

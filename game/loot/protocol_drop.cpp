@@ -63,7 +63,9 @@ void protocolDrop::update() {
 }
 
 void protocolDrop::onTriggerEnter(engine::Collider& other) {
-    if (player) return;
+    // Held once: a second collider of the player in the same step changes nothing; a drop
+    // already taken holds nobody.
+    if (player || object().destroying()) return;
     player = pickupHold::holdToucher(other);
     if (!player) return;
     protocolWindow* window = gameManager::protocolWindow.get();

@@ -55,17 +55,18 @@ TEST_F(LootPlayTest, AKilledEnemyDropsAnItemThatTheNextLevelsSheetCarriesOnceEqu
     const auto drops = runtime.scene().findAll<lootDrop>();
     ASSERT_FALSE(drops.empty()) << "every kill at difficulty 6 with drop chance 100 drops";
     engine::Ref<lootDrop> drop = drops.front();
-    // One drop in play: others lying at the same spot would open their windows.
-    for (lootDrop* other : drops) {
-        if (other != drop.get()) runtime.scene().destroy(other->object());
-    }
-    for (protocolDrop* protocol : runtime.scene().findAll<protocolDrop>())
-        runtime.scene().destroy(protocol->object());
     ASSERT_TRUE(playUntil([&] {
         // The wave's last enemy joins the living list only as it starts, a frame after spawning.
         killLiving();
         return drop->col->enabled();
     })) << "armed once the wave is gone";
+    // One drop in play: others lying at the same spot would open their windows.
+    for (lootDrop* other : runtime.scene().findAll<lootDrop>()) {
+        if (other != drop.get()) runtime.scene().destroy(other->object());
+    }
+    for (protocolDrop* protocol : runtime.scene().findAll<protocolDrop>())
+        runtime.scene().destroy(protocol->object());
+    frame();
     EXPECT_FALSE(ui.visible("LootWindow"));
 
     const int32_t slot = drop->lootSlot;
