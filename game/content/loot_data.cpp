@@ -4,6 +4,7 @@
 
 #include "engine/ui/sprite_catalog.h"
 #include "game/content/content_file.h"
+#include "rules/protocol_rules.h"
 
 namespace game {
 namespace {
@@ -55,9 +56,11 @@ lootData lootData::load(const std::filesystem::path& file) {
     data.rarityBackground = root.text("rarityBackground");
     data.pickupRadius = root.number("pickupRadius", 0.2f, 10.0f);
     data.protocolIcons = icons(root, "protocolIcons");
-    // The item data string holds the image index in three digits.
-    if (data.protocolIcons.size() > 1000)
-        root.fail("protocolIcons", "holds more than the 1000 icons an item can name");
+    // The backend grants protocols whose image index names one of these.
+    if (data.protocolIcons.size() != static_cast<size_t>(rules::protocolImageCount))
+        root.fail("protocolIcons", "must hold exactly " +
+                                       std::to_string(rules::protocolImageCount) + " icons, got " +
+                                       std::to_string(data.protocolIcons.size()));
     return data;
 }
 

@@ -1,9 +1,7 @@
 #include "game/loot/protocol_drop.h"
 
 #include <algorithm>
-#include <array>
 #include <stdexcept>
-#include <string_view>
 
 #include "engine/math/math.h"
 #include "engine/physics/rigid_body.h"
@@ -16,6 +14,7 @@
 #include "game/loot/protocol_sprites.h"
 #include "game/loot/protocol_window.h"
 #include "game/online/inventory_item_stats.h"
+#include "rules/protocol_rules.h"
 
 namespace game {
 namespace {
@@ -41,18 +40,16 @@ void protocolDrop::randomize() {
     engine::Random& random = runtime().random();
     const int32_t imageIndex = random.range(0, static_cast<int>(protocolSprites::sprites.size()));
     const int32_t level = std::clamp(gameManager::difficultyModifier, 1, 999999999);
-    std::array<int32_t, 5> secondary{};
-    for (int32_t& stat : secondary)
-        stat = random.range(0, 3) == 0 ? 1 : 0;
-    const auto ones = static_cast<size_t>(std::count(secondary.begin(), secondary.end(), 1));
+    // Stats 0-3 are the main stats, 4-8 the secondary ones, as in the item data string.
+    rules::ProtocolRoll roll{imageIndex, {}};
+    for (size_t i = 4; i < roll.stats.size(); ++i)
+        roll.stats[i] = random.range(0, 3) == 0 ? 1 : 0;
     const int32_t kind = random.range(0, 4);
-    std::array<int32_t, 4> main{};
-    main[static_cast<size_t>(kind)] = random.range(1, 3);
-    const std::string name =
-        std::string(tierPrefixes[ones]) + std::string(kindNames[static_cast<size_t>(kind)]);
-    loot = std::make_shared<inventoryItemStats>(name, imageIndex, level, -1, main[0], main[1],
-                                                main[2], main[3], secondary[0], secondary[1],
-                                                secondary[2], secondary[3], secondary[4]);
+    roll.stats[static_cast<size_t>(kind)] = random.range(1, 3);
+    const auto& s = roll.stats;
+    loot = std::make_shared<inventoryItemStats>(rules::protocolName(roll), imageIndex, level,
+                                                rules::newProtocol, s[0], s[1], s[2], s[3], s[4],
+                                                s[5], s[6], s[7], s[8]);
 }
 
 void protocolDrop::update() {

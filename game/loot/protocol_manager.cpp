@@ -13,6 +13,7 @@
 #include "game/online/play_fab_inventory.h"
 #include "game/online/play_fab_saves.h"
 #include "game/online/status_message.h"
+#include "rules/protocol_rules.h"
 
 namespace game {
 namespace {
@@ -68,10 +69,10 @@ void protocolManager::populateCollection() {
             protocol->SlotIdentifier = "equip" + std::to_string(equipID++);
         }
     }
-    while (equippedItems.size() < sheetSlots)
+    while (equippedItems.size() < static_cast<size_t>(sheetSlots))
         equippedItems.push_back(blankProtocol());
     // The sheet's protocol slots follow the inventory order of the equipped protocols.
-    for (size_t j = 0; j < sheetSlots; ++j)
+    for (size_t j = 0; j < static_cast<size_t>(sheetSlots); ++j)
         characterSheet::equipments[j] = protocolValues::sheetSlot(*equippedItems[j]);
     populateButtons();
     displayStats();
@@ -184,7 +185,7 @@ void protocolManager::equipItem(int32_t equipSlot) {
 
 void protocolManager::sellItem() {
     send([&](itemCallOutcome outcome) {
-        PlayFabSaves::sellItem(selected_->instanceID, protocolValues::salePrice(selected_->level),
+        PlayFabSaves::sellItem(selected_->instanceID, rules::protocolSaleValue(selected_->level),
                                std::move(outcome));
     });
     populateCollection();
@@ -197,13 +198,13 @@ void protocolManager::displayUpgradeInfo() {
     if (upgradeLevelText) upgradeLevelText->setText("LEVEL " + std::to_string(level + 1));
     if (upgradePriceText)
         upgradePriceText->setText("Upgrade item for " +
-                                  std::to_string(protocolValues::upgradePrice(level)) + " scraps");
+                                  std::to_string(rules::protocolUpgradePrice(level)) + " scraps");
 }
 
 void protocolManager::upgrade() {
     if (!selected_) return;
     const int32_t level = selected_->level;
-    const int32_t price = protocolValues::upgradePrice(level);
+    const int32_t price = rules::protocolUpgradePrice(level);
     if (PlayFabSaves::scrap < price) {
         if (storeToggle) storeToggle->setIsOn(true);
     } else {

@@ -9,6 +9,7 @@
 #include "engine/scene/event.h"
 #include "engine/scene/object.h"
 #include "engine/scene/ref.h"
+#include "rules/protocol_rules.h"
 
 namespace engine::ui {
 class Image;
@@ -58,7 +59,8 @@ class protocolManager : public engine::Behaviour {
     int32_t equipID = 0;
     int32_t inventoryID = 0;
 
-    static constexpr int32_t sheetSlots = 6;
+    // The equip slots; the sheet counts the first six equipped protocols.
+    static constexpr int32_t sheetSlots = rules::protocolEquipSlots;
 
     void start() override;
     void onEnable() override;

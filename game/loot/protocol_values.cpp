@@ -4,15 +4,15 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/math/math.h"
 #include "game/core/loot_stats.h"
 #include "game/online/inventory_item_stats.h"
+#include "rules/sheet_rounding.h"
 
 namespace game::protocolValues {
 namespace {
 
 int32_t raised(int32_t stat, float term) {
-    return stat > 0 ? engine::sheetRound(term, 1.2f) : 0;
+    return stat > 0 ? rules::sheetRound(term, 1.2f) : 0;
 }
 
 float tenths(int32_t level, float step, int32_t stat, float base) {
@@ -73,14 +73,6 @@ std::string description(const inventoryItemStats& p, int32_t level, labels scree
         if (values.first > 0) text += std::string(label) + std::to_string(values.second) + "\n";
     }
     return text;
-}
-
-int32_t salePrice(int32_t level) {
-    return level + 1;
-}
-
-int32_t upgradePrice(int32_t level) {
-    return 3 * level;
 }
 
 }  // namespace game::protocolValues

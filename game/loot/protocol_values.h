@@ -9,8 +9,8 @@ namespace game {
 struct inventoryItemStats;
 struct lootStats;
 
-// What a protocol is worth: its stat values at a level, the lines the protocol screens print,
-// the sheet slot it fills when equipped, and its prices.
+// What a protocol gives: its stat values at a level, the lines the protocol screens print and
+// the sheet slot it fills when equipped. Its prices are the shared rules' (rules/protocol_rules.h).
 namespace protocolValues {
 
 // The four main stats at level L (0 when the protocol's stat is 0 or below), with R the sheet
@@ -30,11 +30,6 @@ enum class labels { protocolWindow, protocolManager };
 // One line per stat above 0: the label, the value at `level` (the main stats) or as it is (the
 // secondary stats), and a line break.
 std::string description(const inventoryItemStats& protocol, int32_t level, labels screen);
-
-// Scrap a sale pays for a protocol of `level`: level + 1.
-int32_t salePrice(int32_t level);
-// Scrap an upgrade from `level` costs: 3 x level.
-int32_t upgradePrice(int32_t level);
 
 }  // namespace protocolValues
 }  // namespace game

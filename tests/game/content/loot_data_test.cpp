@@ -50,6 +50,8 @@ TEST(LootDataTest, MalformedValuesNameTheFileAndField) {
         {[](nlohmann::json& j) { j["rarityColours"][3] = "#12345"; }, "'rarityColours'"},
         {[](nlohmann::json& j) { j["pickupRadius"] = 0; }, "'pickupRadius'"},
         {[](nlohmann::json& j) { j.erase("emptySlotIcon"); }, "'emptySlotIcon' is missing"},
+        {[](nlohmann::json& j) { j["protocolIcons"].erase(0); },
+         "'protocolIcons' must hold exactly 12 icons"},
     };
     const auto file = testing::tempFile("loot.json");
     for (const Case& c : cases) {

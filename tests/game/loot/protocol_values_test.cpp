@@ -40,11 +40,5 @@ TEST(ProtocolValuesTest, ASlotAndTheLinesCarryTheValuesAtTheProtocolsLevel) {
               "Damage +6\nStatus Duration on Enemies+1\nStatus Duration Reduction +1\n");
 }
 
-TEST(ProtocolValuesTest, SalesPayTheLevelPlusOneAndUpgradesCostThreeScrapPerLevel) {
-    EXPECT_EQ(protocolValues::salePrice(1), 2);
-    EXPECT_EQ(protocolValues::upgradePrice(1), 3);
-    EXPECT_EQ(protocolValues::upgradePrice(6), 18);
-}
-
 }  // namespace
 }  // namespace game
