@@ -30,6 +30,8 @@ const engine::Vec4 white{1.0f};
 // Above the touch controls and the HUD; the inventory opens over the pause screen.
 constexpr int lootWindowSortOrder = 20;
 constexpr int inventorySortOrder = 40;
+// Under the windows, whose shades cover it while they are open.
+constexpr int openerSortOrder = 5;
 
 struct itemCard {
     engine::ui::Image* background;
@@ -160,6 +162,12 @@ engine::Object& buildInventoryScreen(engine::Scene& scene, LootWindow& window, c
     widgets::button(area, "Close", "Close", {780.0f, 470.0f}, {220.0f, 80.0f},
                     [&root] { root.setActive(false); });
     root.addComponent<inventoryView>().lootWindow = &window;
+    // Until the pause screen opens it, a control of the level's screen does.
+    engine::Object& opener = widgets::canvas(scene, "InventoryOpener", openerSortOrder);
+    widgets::button(opener, "OpenInventory", "Inventory", {-820.0f, 480.0f}, {220.0f, 70.0f},
+                    [shown = engine::Ref<engine::Object>(root)] {
+                        if (shown) shown->setActive(true);
+                    });
     return root;
 }
 

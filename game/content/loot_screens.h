@@ -24,8 +24,8 @@ protocolWindow& buildProtocolWindow(engine::Scene& scene, const lootData& data);
 // The in-run inventory screen: a canvas carrying `inventoryView`, with one card per equipment
 // slot 6-10 ("Slot6" ... "Slot10", whose widgets become the loot window's inventory arrays), a
 // list of the perks in `perks` ("Perks", one `inventoryUpgradeList` toggle each), their shared
-// "PerkDescription" and a "Close" control. Created hidden; returns the root, which the pause
-// screen opens.
+// "PerkDescription" and a "Close" control. Created hidden; returns the root. The level's screen
+// opens it with the "InventoryOpener/OpenInventory" control.
 engine::Object& buildInventoryScreen(engine::Scene& scene, LootWindow& window, const lootData& data,
                                      const perkAssets& perks);
 
