@@ -134,13 +134,22 @@ int main(int argc, char** argv) {
                    "Sign-ins a client address may make at once")
         ->envname(env("SIGN_IN_BURST"))
         ->capture_default_str();
-    app.add_option("--session-rate", settings.session_limit.per_second,
-                   "Requests per second per session (0: no limit)")
-        ->envname(env("SESSION_RATE"))
+    app.add_option("--player-rate", settings.player_limit.per_second,
+                   "Requests per second per player, all its sessions together (0: no limit)")
+        ->envname(env("PLAYER_RATE"))
         ->capture_default_str();
-    app.add_option("--session-burst", settings.session_limit.burst,
-                   "Requests a session may make at once")
-        ->envname(env("SESSION_BURST"))
+    app.add_option("--player-burst", settings.player_limit.burst,
+                   "Requests a player may make at once")
+        ->envname(env("PLAYER_BURST"))
+        ->capture_default_str();
+    app.add_option("--anonymous-rate", settings.anonymous_limit.per_second,
+                   "Requests per second per client address that need a session look-up or "
+                   "name no session (0: no limit)")
+        ->envname(env("ANONYMOUS_RATE"))
+        ->capture_default_str();
+    app.add_option("--anonymous-burst", settings.anonymous_limit.burst,
+                   "Such requests a client address may make at once")
+        ->envname(env("ANONYMOUS_BURST"))
         ->capture_default_str();
     app.add_option("--max-items", settings.player_limits.max_items, "Items one player may hold")
         ->envname(env("MAX_ITEMS"))

@@ -67,10 +67,11 @@ std::uint16_t Server::start() {
                                                           settings_.title_id,
                                                           settings_.player_limits,
                                                           {}});
-    parts->api = std::make_unique<Api>(
-        *parts->services,
-        ApiLimits{settings_.sign_in_limit, settings_.session_limit, settings_.max_json_depth},
-        logger_);
+    parts->api =
+        std::make_unique<Api>(*parts->services,
+                              ApiLimits{settings_.sign_in_limit, settings_.player_limit,
+                                        settings_.anonymous_limit, settings_.max_json_depth},
+                              logger_);
     parts->metrics = std::make_unique<Metrics>(parts->api->route_labels());
     parts->services->metrics_text = [metrics = parts->metrics.get(), db = parts->db.get()] {
         return metrics->render(db->statistics());
@@ -105,8 +106,11 @@ std::uint16_t Server::start() {
             try {
                 auto sessions = raw->sessions->purge_expired();
                 auto keys = raw->functions->purge_idempotency_keys();
-                logger_->debug("maintenance removed {} sessions and {} idempotency keys", sessions,
-                               keys);
+                auto failures = raw->accounts->purge_sign_in_failures();
+                logger_->debug(
+                    "maintenance removed {} sessions, {} idempotency keys and {} sign-in "
+                    "failure records",
+                    sessions, keys, failures);
             } catch (const std::exception& error) {
                 logger_->warn("maintenance failed: {}", error.what());
             }

@@ -45,8 +45,11 @@ struct Settings {
     std::chrono::seconds session_lifetime{24 * 3600};
     PasswordCost password_cost;
     LockoutRule lockout;
-    RateLimit sign_in_limit{10, 60};    // per client address
-    RateLimit session_limit{100, 200};  // per session
+    RateLimit sign_in_limit{10, 60};   // per client address
+    RateLimit player_limit{100, 200};  // per player, whatever the session
+    // Per client address: requests that need a database look-up to find their session, and
+    // requests to the open routes other than sign-ins.
+    RateLimit anonymous_limit{20, 100};
     PlayerLimits player_limits;
     FacebookSettings facebook;
     std::string title_id = "prismfall";

@@ -32,7 +32,8 @@ std::string joined(const std::vector<std::string>& methods) {
 Api::Api(Services& services, ApiLimits limits, std::shared_ptr<spdlog::logger> logger)
     : services_(services),
       sign_in_limiter_(limits.sign_in),
-      session_limiter_(limits.session),
+      player_limiter_(limits.player),
+      anonymous_limiter_(limits.anonymous),
       max_json_depth_(limits.max_json_depth),
       logger_(std::move(logger)) {
     add_auth_routes(router_, services);
@@ -59,21 +60,36 @@ std::size_t Api::index_of(const RouteMatch& match) const {
     return static_cast<std::size_t>(match.route - router_.routes().data());
 }
 
+void Api::take_anonymous(const HttpRequest& request) {
+    if (auto wait = anonymous_limiter_.take(request.remote_address)) {
+        throw ServiceError(429, "rate_limited",
+                           "Too many requests without a known session from this address; wait a "
+                           "moment and try again")
+            .with_retry_after(*wait);
+    }
+}
+
 std::string Api::session_player(const HttpRequest& request) {
     constexpr std::string_view scheme = "Bearer ";
     const std::string& header = request.authorization;
     if (header.size() <= scheme.size() || header.compare(0, scheme.size(), scheme) != 0) {
+        take_anonymous(request);
         throw ServiceError(401, "unauthorized",
                            "Sign in first: this request needs an Authorization: Bearer session "
                            "token");
     }
     const std::string token = header.substr(scheme.size());
-    auto player = services_.sessions.player_for(token);
+    auto player = services_.sessions.cached_player_for(token);
+    if (!player) {
+        // Each look-up costs the database: an address gets only so many.
+        take_anonymous(request);
+        player = services_.sessions.player_for(token);
+    }
     if (!player) {
         throw ServiceError(401, "unauthorized",
                            "The session token is unknown or has expired; sign in again");
     }
-    if (auto wait = session_limiter_.take(token)) {
+    if (auto wait = player_limiter_.take(*player)) {
         throw ServiceError(429, "rate_limited", "Too many requests; wait a moment and try again")
             .with_retry_after(*wait);
     }
@@ -130,6 +146,7 @@ HttpResponse Api::respond(const HttpRequest& request, const RouteMatch& match,
                     .with_retry_after(*wait);
             }
         }
+        if (!route.is_sign_in && !route.needs_session) take_anonymous(request);
         RequestContext context{request, match.path_values, {}};
         if (route.needs_session) context.player_id = session_player(request);
         player_id = context.player_id;

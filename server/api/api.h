@@ -26,7 +26,10 @@ struct ApiAnswer {
 // What the API refuses before a handler runs.
 struct ApiLimits {
     RateLimit sign_in;  // per client address
-    RateLimit session;  // per session
+    RateLimit player;   // per signed-in player, whatever the session
+    // Per client address, for requests that need the database to learn they have no session
+    // (and requests to the open routes other than sign-ins).
+    RateLimit anonymous;
     // Deepest nesting of arrays and objects a request body may have.
     std::size_t max_json_depth = 32;
 };
@@ -54,12 +57,14 @@ class Api {
     HttpResponse respond(const HttpRequest& request, const RouteMatch& match,
                          std::string& player_id);
     std::string session_player(const HttpRequest& request);
+    void take_anonymous(const HttpRequest& request);
     void check_body(const HttpRequest& request) const;
 
     Services& services_;
     Router router_;
     RateLimiter sign_in_limiter_;
-    RateLimiter session_limiter_;
+    RateLimiter player_limiter_;
+    RateLimiter anonymous_limiter_;
     std::size_t max_json_depth_;
     std::shared_ptr<spdlog::logger> logger_;
 };

@@ -36,7 +36,8 @@ void add_auth_routes(Router& router, Services& services) {
         [&services](const RequestContext& context) {
             auto body = parse_json_object(context.request.body);
             return signed_in(services.accounts.sign_in_with_email(text_field(body, "email"),
-                                                                  text_field(body, "password")));
+                                                                  text_field(body, "password"),
+                                                                  context.request.remote_address));
         },
         Runs::on_slow_workers));
 

@@ -21,10 +21,15 @@ ServiceError invalid_credentials() {
 ServiceError locked(std::int64_t locked_until, std::int64_t now) {
     const int seconds = static_cast<int>((locked_until - now + 999) / 1000);
     return ServiceError(403, "account_locked",
-                        "Too many failed sign-ins: this account is locked for " +
+                        "Too many failed sign-ins: signing in with this email from here is "
+                        "locked for " +
                             std::to_string(seconds) + " more seconds")
         .with_retry_after(seconds);
 }
+
+constexpr const char* find_lock =
+    "SELECT locked_until FROM sign_in_failures WHERE email_key = $1 AND address = $2";
+constexpr std::int64_t failures_kept_ms = 24 * 3600 * 1000;
 
 constexpr const char* find_device = "SELECT player_id FROM device_logins WHERE device_id = $1";
 constexpr const char* link_device =
@@ -90,51 +95,69 @@ SignInResult Accounts::sign_in_with_facebook(const std::string& facebook_user_id
     return sign_in_with_link(find_facebook, link_facebook, facebook_user_id);
 }
 
-SignInResult Accounts::sign_in_with_email(const std::string& email, const std::string& password) {
+SignInResult Accounts::sign_in_with_email(const std::string& email, const std::string& password,
+                                          const std::string& address) {
     FormProblems problems;
     problems.check("email", email_problem(email));
     problems.check("password", password_problem(password));
     problems.throw_if_any();
 
-    auto rows = with_read(db_, [&](Transaction& tx) {
-        return tx.query("SELECT id, password_hash, locked_until FROM players WHERE email = $1",
-                        {comparison_key(email)});
+    const std::string key = comparison_key(email);
+    auto [lock, rows] = with_read(db_, [&](Transaction& tx) {
+        return std::pair{tx.query(find_lock, {key, address}),
+                         tx.query("SELECT id, password_hash FROM players WHERE email = $1", {key})};
     });
+    const std::int64_t now = unix_millis();
+    if (!lock.empty() && lock[0].integer(0) > now) throw locked(lock[0].integer(0), now);
     if (rows.empty() || rows[0].is_null(1)) {
         hasher_.verify_against_nothing(password);
+        record_failed_password(key, address);
         throw invalid_credentials();
     }
     const std::string player_id = rows[0].text(0);
-    const std::int64_t now = unix_millis();
-    if (rows[0].integer(2) > now) throw locked(rows[0].integer(2), now);
     if (!hasher_.verify(rows[0].text(1), password)) {
-        record_failed_password(player_id);
+        record_failed_password(key, address);
         throw invalid_credentials();
     }
     return with_write(db_, [&](Transaction& tx) {
         // A lockout written by another request while we were hashing still holds.
-        auto state =
-            tx.query("SELECT locked_until FROM players WHERE id = $1 FOR UPDATE", {player_id});
-        const std::int64_t locked_until = state.at(0).integer(0);
-        if (locked_until > unix_millis()) throw locked(locked_until, unix_millis());
-        tx.execute("UPDATE players SET failed_signins = 0 WHERE id = $1", {player_id});
+        auto state = tx.query(find_lock, {key, address});
+        if (!state.empty() && state[0].integer(0) > unix_millis()) {
+            throw locked(state[0].integer(0), unix_millis());
+        }
+        tx.execute("DELETE FROM sign_in_failures WHERE email_key = $1 AND address = $2",
+                   {key, address});
         return SignInResult{sessions_.open(tx, player_id), player_id, false};
     });
 }
 
-void Accounts::record_failed_password(const std::string& player_id) {
+void Accounts::record_failed_password(const std::string& email_key, const std::string& address) {
     with_write(db_, [&](Transaction& tx) {
+        const std::int64_t now = unix_millis();
         auto rows = tx.query(
-            "UPDATE players SET failed_signins = failed_signins + 1 WHERE id = $1 "
-            "RETURNING failed_signins",
-            {player_id});
-        if (!rows.empty() && rows[0].integer(0) >= lockout_.failures) {
+            "INSERT INTO sign_in_failures (email_key, address, failures, locked_until, "
+            "last_failed_at) VALUES ($1, $2, 1, 0, $3) ON CONFLICT (email_key, address) DO "
+            "UPDATE SET failures = sign_in_failures.failures + 1, last_failed_at = $3 "
+            "RETURNING failures",
+            {email_key, address, now});
+        if (rows.at(0).integer(0) >= lockout_.failures) {
             const std::int64_t until =
-                unix_millis() +
+                now +
                 std::chrono::duration_cast<std::chrono::milliseconds>(lockout_.duration).count();
-            tx.execute("UPDATE players SET failed_signins = 0, locked_until = $2 WHERE id = $1",
-                       {player_id, until});
+            tx.execute(
+                "UPDATE sign_in_failures SET failures = 0, locked_until = $3 "
+                "WHERE email_key = $1 AND address = $2",
+                {email_key, address, until});
         }
+    });
+}
+
+std::int64_t Accounts::purge_sign_in_failures() {
+    const std::int64_t now = unix_millis();
+    return with_write(db_, [&](Transaction& tx) {
+        return tx.execute(
+            "DELETE FROM sign_in_failures WHERE last_failed_at <= $1 AND locked_until <= $2",
+            {now - failures_kept_ms, now});
     });
 }
 

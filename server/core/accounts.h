@@ -23,7 +23,9 @@ struct AccountInfo {
     std::optional<std::string> email;
 };
 
-// After `failures` wrong passwords in a row the account refuses every password for `duration`.
+// After `failures` wrong passwords in a row for one email from one client address, that
+// address's sign-ins to that email are refused for `duration`. Emails without an account are
+// counted alike, so the refusal tells nothing about which emails are registered.
 struct LockoutRule {
     int failures = 5;
     std::chrono::seconds duration{60};
@@ -37,7 +39,8 @@ class Accounts {
     Accounts(Database& db, Sessions& sessions, const PasswordHasher& hasher, LockoutRule lockout);
 
     SignInResult sign_in_with_device(const std::string& device_id);
-    SignInResult sign_in_with_email(const std::string& email, const std::string& password);
+    SignInResult sign_in_with_email(const std::string& email, const std::string& password,
+                                    const std::string& address);
     // For a Facebook user id the identity service has vouched for.
     SignInResult sign_in_with_facebook(const std::string& facebook_user_id);
     SignInResult register_account(const std::string& email, const std::string& password,
@@ -46,11 +49,14 @@ class Accounts {
                          const std::string& password, const std::string& username);
     std::string set_display_name(const std::string& player_id, const std::string& display_name);
     AccountInfo info(const std::string& player_id);
+    // Forgets failures older than a day; answers how many records went.
+    std::int64_t purge_sign_in_failures();
 
   private:
     SignInResult sign_in_with_link(const std::string& find_sql, const std::string& link_sql,
                                    const std::string& key);
-    void record_failed_password(const std::string& player_id);
+    // Counts a wrong password for the email from the address, locking when there are enough.
+    void record_failed_password(const std::string& email_key, const std::string& address);
 
     // An email login ready to store: the form checked, the password hashed.
     struct EmailLogin {

@@ -33,21 +33,26 @@ Sessions::Shard& Sessions::shard_for(const std::string& digest) {
     return shards_[std::hash<std::string>{}(digest) % shards_.size()];
 }
 
-std::optional<std::string> Sessions::player_for(const std::string& token) {
+std::optional<std::string> Sessions::cached_player_for(const std::string& token) {
     const std::string digest = token_digest(token);
     const std::int64_t now = unix_millis();
     Shard& shard = shard_for(digest);
-    {
-        std::lock_guard lock(shard.mutex);
-        auto found = shard.entries.find(digest);
-        if (found != shard.entries.end()) {
-            const CachedSession& cached = found->second;
-            if (cached.expires_at > now && now - cached.checked_at < cache_lifetime_ms) {
-                return cached.player_id;
-            }
-            shard.entries.erase(found);
-        }
+    std::lock_guard lock(shard.mutex);
+    auto found = shard.entries.find(digest);
+    if (found == shard.entries.end()) return std::nullopt;
+    const CachedSession& cached = found->second;
+    if (cached.expires_at > now && now - cached.checked_at < cache_lifetime_ms) {
+        return cached.player_id;
     }
+    shard.entries.erase(found);
+    return std::nullopt;
+}
+
+std::optional<std::string> Sessions::player_for(const std::string& token) {
+    if (auto cached = cached_player_for(token)) return cached;
+    const std::string digest = token_digest(token);
+    const std::int64_t now = unix_millis();
+    Shard& shard = shard_for(digest);
     auto rows = with_read(db_, [&](Transaction& tx) {
         return tx.query("SELECT player_id, expires_at FROM sessions WHERE token_hash = $1",
                         {digest});

@@ -22,6 +22,8 @@ class Sessions {
     std::string open(Transaction& tx, const std::string& player_id);
     // The player a token belongs to, when it is known and not expired.
     std::optional<std::string> player_for(const std::string& token);
+    // As player_for, from the tokens checked recently alone: costs no database look-up.
+    std::optional<std::string> cached_player_for(const std::string& token);
     // Deletes expired sessions; answers how many.
     std::int64_t purge_expired();
 

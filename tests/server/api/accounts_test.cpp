@@ -127,6 +127,27 @@ TEST_P(AccountsTest, FiveWrongPasswordsLockTheAccountForTheLockoutTime) {
     EXPECT_EQ(email_sign_in("erin@example.com", "correct horse").status, 200);
 }
 
+TEST_P(AccountsTest, AStrangersWrongPasswordsLockOutOnlyTheStrangerAndUnknownEmailsLockAlike) {
+    ASSERT_EQ(register_account("gus@example.com", "gus").status, 200);
+    ApiClient stranger(server->port(), "127.0.0.2");
+    ApiClient owner(server->port(), "127.0.0.3");
+    auto sign_in = [](ApiClient& client, const std::string& email, const std::string& password) {
+        return client.post("/v1/auth/email", {{"email", email}, {"password", password}});
+    };
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(sign_in(stranger, "gus@example.com", "wrong password").status, 401) << i;
+        EXPECT_EQ(sign_in(stranger, "nobody@example.com", "wrong password").status, 401) << i;
+    }
+    auto known = sign_in(stranger, "gus@example.com", "correct horse");
+    auto unknown = sign_in(stranger, "nobody@example.com", "correct horse");
+    EXPECT_EQ(known.status, 403);
+    EXPECT_EQ(known.code(), "account_locked");
+    EXPECT_EQ(unknown.status, known.status) << "a lockout must not tell which emails exist";
+    EXPECT_EQ(unknown.code(), known.code());
+
+    EXPECT_EQ(sign_in(owner, "gus@example.com", "correct horse").status, 200);
+}
+
 TEST_P(AccountsTest, ASuccessfulSignInClearsTheFailureCount) {
     ASSERT_EQ(register_account("fay@example.com", "fay").status, 200);
     for (int i = 0; i < 4; ++i)

@@ -88,7 +88,7 @@ TEST_F(OperationsTest, EachRequestIsLoggedOnceWithoutSecrets) {
 TEST_F(OperationsTest, SignInsPerAddressAndRequestsPerSessionAreRateLimited) {
     start([](Settings& settings) {
         settings.sign_in_limit = {0.5, 2};
-        settings.session_limit = {0.5, 3};
+        settings.player_limit = {0.5, 3};
     });
     ApiClient client(port);
     auto first = client.post("/v1/auth/device", {{"device_id", "limited"}});
@@ -105,6 +105,36 @@ TEST_F(OperationsTest, SignInsPerAddressAndRequestsPerSessionAreRateLimited) {
     auto limited = client.get("/v1/stats", token);
     EXPECT_EQ(limited.status, 429);
     EXPECT_FALSE(limited.header("Retry-After").empty());
+}
+
+TEST_F(OperationsTest, AllSessionsOfAPlayerShareItsRateAndUnknownTokensAreLimitedPerAddress) {
+    start([](Settings& settings) {
+        settings.player_limit = {0.1, 5};
+        settings.anonymous_limit = {0.1, 5};
+    });
+    ApiClient client(port);
+    auto session_of = [&](const std::string& device) {
+        return client.post("/v1/auth/device", {{"device_id", device}})
+            .body["session_token"]
+            .get<std::string>();
+    };
+    const std::string first = session_of("twin");
+    const std::string second = session_of("twin");
+    const std::string other = session_of("other");
+    // Each token's first use looks it up (three of the address's five), then it is remembered.
+    for (const auto& token : {first, second, first, second, first})
+        EXPECT_EQ(client.get("/v1/stats", token).status, 200);
+    EXPECT_EQ(client.get("/v1/stats", second).status, 429) << "one player, one budget";
+    EXPECT_EQ(client.get("/v1/stats", other).status, 200);
+
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(client.get("/v1/stats", "garbage-" + std::to_string(i)).status, 401) << i;
+    auto refused = client.get("/v1/stats", "garbage-more");
+    EXPECT_EQ(refused.status, 429) << "refused without a look-up";
+    EXPECT_EQ(refused.code(), "rate_limited");
+    EXPECT_EQ(client.get("/v1/stats").status, 429) << "no token at all";
+    EXPECT_EQ(client.get("/healthz").status, 429) << "the open routes share the budget";
+    EXPECT_EQ(client.get("/v1/stats", other).status, 200) << "a remembered session goes on";
 }
 
 TEST_F(OperationsTest, StoppingFinishesRequestsInFlightAndRefusesNewOnes) {

@@ -1,5 +1,11 @@
 #include "support/api_client.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <stdexcept>
+
 namespace server::testing {
 
 std::string ApiResult::header(const std::string& name) const {
@@ -12,7 +18,17 @@ std::string ApiResult::code() const {
     return body["error"].value("code", "");
 }
 
-ApiClient::ApiClient(int port) : client_("127.0.0.1", port) {
+ApiClient::ApiClient(int port, const std::string& from) : client_("127.0.0.1", port) {
+    if (!from.empty()) {
+        client_.set_socket_options([from](socket_t socket) {
+            sockaddr_in source{};
+            source.sin_family = AF_INET;
+            if (::inet_pton(AF_INET, from.c_str(), &source.sin_addr) != 1 ||
+                ::bind(socket, reinterpret_cast<sockaddr*>(&source), sizeof source) != 0) {
+                throw std::runtime_error("cannot bind a client to " + from);
+            }
+        });
+    }
     client_.set_keep_alive(true);
     client_.set_tcp_nodelay(true);
     client_.set_read_timeout(30, 0);

@@ -19,7 +19,8 @@ struct ApiResult {
 // A keep-alive HTTP client speaking the API's JSON; one per thread.
 class ApiClient {
   public:
-    explicit ApiClient(int port);
+    // From `from`, an address of the loopback range, when given: tests can be several clients.
+    explicit ApiClient(int port, const std::string& from = "");
 
     ApiResult get(const std::string& path, const std::string& token = "");
     ApiResult post(const std::string& path, const nlohmann::json& body,

@@ -11,7 +11,8 @@ Settings test_settings(const std::string& database_url) {
     settings.worker_threads = 2;
     settings.password_cost = {1, 8 * 1024};
     settings.sign_in_limit = {0, 0};
-    settings.session_limit = {0, 0};
+    settings.player_limit = {0, 0};
+    settings.anonymous_limit = {0, 0};
     settings.shutdown_grace = std::chrono::milliseconds(5000);
     return settings;
 }
