@@ -1,6 +1,7 @@
 #include "server/core/accounts.h"
 
 #include "server/core/clock.h"
+#include "server/core/display_names.h"
 #include "server/core/form_rules.h"
 #include "server/core/random_ids.h"
 #include "server/core/service_error.h"
@@ -229,15 +230,15 @@ void Accounts::throw_taken(const EmailLogin& login) {
                        {{"username", {"is already in use"}}});
 }
 
-std::string Accounts::set_display_name(const std::string& player_id,
-                                       const std::string& display_name) {
+std::string Accounts::set_display_name(const std::string& player_id, const std::string& requested) {
+    const std::string display_name = normalized_display_name(requested);
     FormProblems problems;
     problems.check("display_name", display_name_problem(display_name));
     problems.throw_if_any();
     try {
         with_write(db_, [&](Transaction& tx) {
             tx.execute("UPDATE players SET display_name = $2, display_name_key = $3 WHERE id = $1",
-                       {player_id, display_name, comparison_key(display_name)});
+                       {player_id, display_name, display_name_key(display_name)});
         });
     } catch (const DatabaseError& error) {
         if (error.kind() != DatabaseError::Kind::unique_violation) throw;

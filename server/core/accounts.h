@@ -47,7 +47,8 @@ class Accounts {
                                   const std::string& username);
     void add_email_login(const std::string& player_id, const std::string& email,
                          const std::string& password, const std::string& username);
-    std::string set_display_name(const std::string& player_id, const std::string& display_name);
+    // Stores the name normalised (NFKC) and answers it.
+    std::string set_display_name(const std::string& player_id, const std::string& requested);
     AccountInfo info(const std::string& player_id);
     // Forgets failures older than a day; answers how many records went.
     std::int64_t purge_sign_in_failures();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "server/core/display_names.h"
+
 namespace server {
 namespace {
 
@@ -15,9 +17,17 @@ bool is_name_character(char c) {
            c == '-' || c == '.';
 }
 
+// Characters, not bytes: the bytes that continue a UTF-8 sequence are not counted.
+std::size_t character_count(std::string_view text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
 std::optional<std::string> length_problem(std::string_view text, std::size_t least,
                                           std::size_t most) {
-    if (text.size() < least || text.size() > most) {
+    const std::size_t characters = character_count(text);
+    if (characters < least || characters > most) {
         return "must be " + std::to_string(least) + " to " + std::to_string(most) +
                " characters long";
     }
@@ -65,7 +75,7 @@ std::optional<std::string> display_name_problem(std::string_view display_name) {
     if (display_name.front() == ' ' || display_name.back() == ' ') {
         return "must not start or end with a space";
     }
-    return std::nullopt;
+    return display_name_characters_problem(display_name);
 }
 
 std::optional<std::string> device_id_problem(std::string_view device_id) {

@@ -12,11 +12,15 @@ namespace server {
 std::optional<std::string> email_problem(std::string_view email);
 std::optional<std::string> password_problem(std::string_view password);
 std::optional<std::string> username_problem(std::string_view username);
+// Of a display name already normalised (normalized_display_name).
 std::optional<std::string> display_name_problem(std::string_view display_name);
 std::optional<std::string> device_id_problem(std::string_view device_id);
 std::optional<std::string> statistic_name_problem(std::string_view name);
 
-// The form in which emails, user names and display names are compared: ASCII lower case.
+// Lengths are counted in characters.
+
+// The form in which emails and user names are compared: ASCII lower case. Display names have
+// a key of their own (display_name_key).
 std::string comparison_key(std::string_view text);
 
 // Collects the problems of several fields so the client hears about all of them at once.

@@ -1,5 +1,7 @@
 #include "server/core/friends.h"
 
+#include "server/core/display_names.h"
+
 #include "server/core/form_rules.h"
 #include "server/core/service_error.h"
 
@@ -45,7 +47,10 @@ std::vector<Friend> friends_of(Database& db, const std::string& player_id) {
 
 Friend add_friend(Database& db, const std::string& player_id, FriendIdKind kind,
                   const std::string& id) {
-    const std::string key = kind == FriendIdKind::player_id ? id : comparison_key(id);
+    const std::string key = kind == FriendIdKind::player_id ? id
+                            : kind == FriendIdKind::display_name
+                                ? display_name_key(normalized_display_name(id))
+                                : comparison_key(id);
     const std::string field = facts(kind).field;
     try {
         return with_write(db, [&](Transaction& tx) {

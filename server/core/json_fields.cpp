@@ -1,6 +1,8 @@
 #include "server/core/json_fields.h"
 
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "server/core/service_error.h"
 
@@ -8,6 +10,37 @@ namespace server {
 namespace {
 
 const std::string int32_range = "must be a whole number from -2147483648 to 2147483647";
+
+}  // namespace
+
+namespace {
+
+// Refuses a text holding U+0000: one store would cut it there, another keep it whole, so both
+// refuse it alike. `field` names where it was found, as dotted keys from the body's top.
+void refuse_nul_characters(const nlohmann::json& body) {
+    std::vector<std::pair<const nlohmann::json*, std::string>> pending = {{&body, ""}};
+    auto refuse = [](const std::string& field) {
+        throw invalid_field(field.empty() ? "body" : field, "must not hold the character U+0000");
+    };
+    while (!pending.empty()) {
+        auto [value, field] = pending.back();
+        pending.pop_back();
+        if (value->is_string()) {
+            if (value->get_ref<const std::string&>().find('\0') != std::string::npos) {
+                refuse(field);
+            }
+        } else if (value->is_object()) {
+            for (const auto& [key, member] : value->items()) {
+                const std::string path = field.empty() ? key : field + "." + key;
+                if (key.find('\0') != std::string::npos) refuse(path);
+                pending.emplace_back(&member, path);
+            }
+        } else if (value->is_array()) {
+            for (const auto& member : *value)
+                pending.emplace_back(&member, field);
+        }
+    }
+}
 
 }  // namespace
 
@@ -19,6 +52,7 @@ nlohmann::json parse_json_object(std::string_view body) {
     if (!value.is_object()) {
         throw ServiceError(400, "invalid_json", "The request body must be a JSON object");
     }
+    refuse_nul_characters(value);
     return value;
 }
 

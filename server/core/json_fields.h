@@ -12,7 +12,8 @@ namespace server {
 // Reading request JSON. Each function throws a 400 ServiceError that names the field and says
 // what is wrong with it.
 
-// The body as a JSON object (400 invalid_json when it is not one).
+// The body as a JSON object (400 invalid_json when it is not one). A text anywhere in it that
+// holds U+0000 is refused with 400 invalid_request naming its field.
 nlohmann::json parse_json_object(std::string_view body);
 
 // Whether arrays and objects in the JSON text nest deeper than `max_depth`, found by a scan of

@@ -65,6 +65,14 @@ class PostgresDatabase::Connection {
                 texts[i] = std::to_string(*number);
                 values[i] = texts[i].c_str();
             } else if (const auto* text = std::get_if<std::string>(&param)) {
+                // libpq reads parameters as C strings: a NUL would silently cut the text.
+                if (text->find('\0') != std::string::npos) {
+                    throw DatabaseError(DatabaseError::Kind::failure,
+                                        "parameter $" + std::to_string(i + 1) + " of \"" +
+                                            shorten_statement(sql) +
+                                            "\" holds a NUL character, which PostgreSQL cannot "
+                                            "store");
+                }
                 values[i] = text->c_str();
             }
             ++i;

@@ -210,6 +210,57 @@ TEST_P(AccountsTest, DisplayNamesAreSetCheckedAndUnique) {
     EXPECT_EQ(client.get("/v1/account", second).body["display_name"], nullptr);
 }
 
+TEST_P(AccountsTest, LookAlikeAndHiddenCharacterDisplayNamesAreRefused) {
+    const std::string owner = server->device_session("admin-owner");
+    const std::string mimic = server->device_session("admin-mimic");
+    auto client = server->client();
+    ASSERT_EQ(client.put("/v1/account/display-name", {{"display_name", "Admin"}}, owner).status,
+              200);
+    struct Case {
+        std::string name;
+        std::string display_name;
+        int status;
+    };
+    const std::vector<Case> cases = {
+        {"a Cyrillic A",
+         "\xD0\x90"
+         "dmin",
+         400},
+        {"a trailing zero-width space", "Admin\xE2\x80\x8B", 400},
+        {"a right-to-left override",
+         "\xE2\x80\xAE"
+         "Admin",
+         400},
+        {"a trailing no-break space", "Admin\xC2\xA0", 400},
+        {"fullwidth letters", "\xEF\xBC\xA1\xEF\xBD\x84\xEF\xBD\x8D\xEF\xBD\x89\xEF\xBD\x8E", 409},
+        {"another case", "ADMIN", 409},
+    };
+    for (const auto& c : cases) {
+        auto refused =
+            client.put("/v1/account/display-name", {{"display_name", c.display_name}}, mimic);
+        EXPECT_EQ(refused.status, c.status) << c.name << ": " << refused.body;
+        EXPECT_TRUE(refused.body["error"]["details"].contains("display_name")) << c.name;
+    }
+    EXPECT_EQ(client.get("/v1/account", mimic).body["display_name"], nullptr);
+
+    // Lengths are counted in characters: 25 two-byte letters fit.
+    std::string accented;
+    for (int i = 0; i < 25; ++i)
+        accented += "\xC3\xA9";
+    auto long_in_bytes =
+        client.put("/v1/account/display-name", {{"display_name", accented}}, mimic);
+    EXPECT_EQ(long_in_bytes.status, 200) << long_in_bytes.body;
+
+    // A friend named in fullwidth letters is found under the plain name.
+    auto added = client.post("/v1/friends",
+                             {{"display_name",
+                               "\xEF\xBD\x81"
+                               "dmin"}},
+                             mimic);
+    EXPECT_EQ(added.status, 200) << added.body;
+    EXPECT_EQ(added.body["friend"]["display_name"], "Admin");
+}
+
 TEST_P(AccountsTest, EverySessionRouteRefusesMissingOrBadTokensAndChangesNothing) {
     struct Case {
         std::string method, path, body;

@@ -87,6 +87,51 @@ TEST_P(ProfileTest, UserDataWritesSetAndRemoveKeysAndCountVersions) {
     EXPECT_EQ(client.get("/v1/user-data", token).body["data_version"], 2);
 }
 
+TEST_P(ProfileTest, TextsHoldingANulCharacterAreRefusedAliveOnEveryStore) {
+    const std::string token = server->device_session("nul");
+    auto client = server->client();
+    const std::string nul_text = std::string("Sword") + '\0' + " of lies";
+    struct Case {
+        std::string name;
+        std::string method;
+        std::string path;
+        json body;
+        std::string field;
+    };
+    const std::vector<Case> cases = {
+        {"an item name",
+         "POST",
+         "/v1/functions/grantItem",
+         {{"log_event", true},
+          {"params",
+           {{"itemName", nul_text},
+            {"itemLevel", 1},
+            {"itemData", "001123456789"},
+            {"isEquipped", 0}}}},
+         "params.itemName"},
+        {"a user data value", "PUT", "/v1/user-data", {{"data", {{"k", nul_text}}}}, "data.k"},
+        {"a user data key",
+         "PUT",
+         "/v1/user-data",
+         {{"data", {{nul_text, "v"}}}},
+         "data." + nul_text},
+        {"a display name",
+         "PUT",
+         "/v1/account/display-name",
+         {{"display_name", nul_text}},
+         "display_name"},
+    };
+    for (const auto& c : cases) {
+        auto refused = client.send(c.method, c.path, c.body.dump(), token);
+        EXPECT_EQ(refused.status, 400) << c.name << ": " << refused.body;
+        EXPECT_TRUE(refused.body["error"]["details"].contains(c.field))
+            << c.name << ": " << refused.body;
+    }
+    auto inventory = client.get("/v1/inventory", token).body;
+    EXPECT_TRUE(inventory["items"].empty()) << inventory;
+    EXPECT_TRUE(client.get("/v1/user-data", token).body["data"].empty());
+}
+
 PRISMFALL_ON_EVERY_STORE(ProfileTest);
 
 }  // namespace

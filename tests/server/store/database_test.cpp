@@ -150,11 +150,15 @@ TEST_P(DatabaseTest, MigrationsApplyOnceAndRefuseANewerDatabase) {
     auto versions = with_read(*again, [](Transaction& tx) {
         return tx.query("SELECT version FROM schema_migrations ORDER BY version");
     });
-    ASSERT_EQ(versions.size(), 1u);
-    EXPECT_EQ(versions[0].integer(0), 1);
+    const std::vector<MigrationScript> shipped = migration_scripts();
+    ASSERT_EQ(versions.size(), shipped.size());
+    for (std::size_t i = 0; i < versions.size(); ++i)
+        EXPECT_EQ(versions[i].integer(0), static_cast<std::int64_t>(i + 1));
 
-    std::vector<MigrationScript> newer = migration_scripts();
-    newer.push_back({"0002_extra.sql", "CREATE TABLE extra (id BIGINT)"});
+    const std::string next = std::to_string(shipped.size() + 1);
+    std::vector<MigrationScript> newer = shipped;
+    newer.push_back({std::string(4 - next.size(), '0') + next + "_extra.sql",
+                     "CREATE TABLE extra (id BIGINT)"});
     run_migrations(*db, newer);
     run_migrations(*db, newer);
     EXPECT_NO_THROW(
@@ -164,7 +168,7 @@ TEST_P(DatabaseTest, MigrationsApplyOnceAndRefuseANewerDatabase) {
         run_migrations(*again, migration_scripts());
         FAIL() << "an older server accepted a newer database";
     } catch (const std::runtime_error& error) {
-        EXPECT_NE(std::string(error.what()).find("schema version 2"), std::string::npos)
+        EXPECT_NE(std::string(error.what()).find("schema version " + next), std::string::npos)
             << error.what();
     }
 }
