@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
     auto env = [](const char* name) { return std::string("PRISMFALL_") + name; };
 
     std::string log_level = "info";
+    settings.metrics_listen = "127.0.0.1:9464";
     std::string currencies = "CC,MO,EN,SC,GO";
     long long session_seconds = settings.session_lifetime.count();
     long long idle_ms = settings.idle_timeout.count();
@@ -52,6 +53,10 @@ int main(int argc, char** argv) {
 
     app.add_option("--listen", settings.listen, "HOST:PORT to listen on; port 0 picks a free one")
         ->envname(env("LISTEN"))
+        ->capture_default_str();
+    app.add_option("--metrics-listen", settings.metrics_listen,
+                   "HOST:PORT serving /metrics for the monitoring network; empty: nowhere")
+        ->envname(env("METRICS_LISTEN"))
         ->capture_default_str();
     app.add_option("--db", settings.database, "sqlite:PATH or postgresql://USER@HOST:PORT/DB")
         ->envname(env("DB"))
@@ -225,7 +230,9 @@ int main(int argc, char** argv) {
     }
     // Always printed, whatever the level: scripts read the bound port from this first line.
     std::cout << "listening on " << service.address() << " (database "
-              << server::redact_database_url(settings.database) << ")" << std::endl;
+              << server::redact_database_url(settings.database) << ")";
+    if (service.metrics_port() != 0) std::cout << " metrics on port " << service.metrics_port();
+    std::cout << std::endl;
 
     int received = 0;
     sigwait(&signals, &received);

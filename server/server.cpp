@@ -93,6 +93,12 @@ std::uint16_t Server::start() {
     http.request_timeout = settings_.request_timeout;
     http.shutdown_grace = settings_.shutdown_grace;
     http.reads_on_database_threads = parts->db->dialect() == Dialect::postgresql;
+    if (!settings_.metrics_listen.empty()) {
+        const ListenAddress metrics = parse_listen_address(settings_.metrics_listen);
+        http.operations_listener = true;
+        http.operations_host = metrics.host;
+        http.operations_port = metrics.port;
+    }
     parts->http = std::make_unique<HttpServer>(
         http, *parts->api, WorkerPools{*parts->workers, *parts->database_threads}, *parts->metrics,
         logger_);
@@ -140,6 +146,10 @@ void Server::stop() {
 
 std::string Server::address() const {
     return address_;
+}
+
+std::uint16_t Server::metrics_port() const {
+    return parts_ ? parts_->http->operations_port() : 0;
 }
 
 }  // namespace server

@@ -31,6 +31,8 @@ class Server {
 
     // "HOST:PORT" actually bound; empty before start().
     std::string address() const;
+    // The port /metrics is served on; 0 without a metrics listener.
+    std::uint16_t metrics_port() const;
 
   private:
     struct Parts;

@@ -18,6 +18,9 @@ namespace server {
 // file and the environment; an embedding program fills it directly.
 struct Settings {
     std::string listen = "127.0.0.1:8080";  // HOST:PORT; port 0 picks a free port
+    // Where /metrics is served, apart from the players' port; empty: nowhere. The executable
+    // defaults to 127.0.0.1:9464; an embedding program picks its own.
+    std::string metrics_listen;
     std::string database = "sqlite:prismfall.sqlite3";
     DatabaseOptions database_options;
 

@@ -52,7 +52,12 @@ std::vector<std::string> Api::route_labels() const {
 }
 
 RouteMatch Api::match(const HttpRequest& request) const {
-    return router_.match(request.method, request.path);
+    RouteMatch match = router_.match(request.method, request.path);
+    if (match.route && match.route->listeners != Listeners::both &&
+        (match.route->listeners == Listeners::operations_only) != request.on_operations_listener) {
+        return RouteMatch{};  // not served on this listener
+    }
+    return match;
 }
 
 std::size_t Api::index_of(const RouteMatch& match) const {
@@ -154,6 +159,16 @@ HttpResponse Api::respond(const HttpRequest& request, const RouteMatch& match,
         return route.handler(context);
     } catch (const ServiceError& error) {
         return error_response(error);
+    } catch (const DatabaseError& error) {
+        const bool unavailable = error.kind() == DatabaseError::Kind::unavailable ||
+                                 error.kind() == DatabaseError::Kind::busy;
+        logger_->error("{} {} failed: {}", request.method,
+                       match.route ? match.route->pattern : "unmatched", error.what());
+        if (!unavailable) return fault_response();
+        return error_response(ServiceError(503, "database_unavailable",
+                                           "The database cannot be reached or cannot store "
+                                           "anything now; nothing was changed, try again shortly")
+                                  .with_retry_after(1));
     } catch (const std::exception& fault) {
         // The cause stays in our log; the client learns only that nothing was changed.
         logger_->error("{} {} failed: {}", request.method,

@@ -60,12 +60,16 @@ class HttpServer::Impl {
         for (int i = 0; i < options_.io_threads; ++i) {
             contexts_.push_back(std::make_unique<net::io_context>(1));
         }
-        acceptor_.emplace(*contexts_[0]);
+        listeners_.push_back(std::make_unique<Listener>(*contexts_[0], false));
+        if (options_.operations_listener) {
+            listeners_.push_back(std::make_unique<Listener>(*contexts_[0], true));
+        }
         sweep_timer_.emplace(*contexts_[0]);
     }
 
     std::uint16_t start();
     void stop();
+    std::uint16_t operations_port() const { return operations_port_; }
 
     const HttpServerOptions& options() const { return options_; }
     Api& api() { return api_; }
@@ -116,7 +120,17 @@ class HttpServer::Impl {
   private:
     // Runs the context's handlers until it stops, outliving any that throws.
     void serve(net::io_context& context);
-    void accept();
+    // A listening socket and what it serves; touched only on the first context's thread.
+    struct Listener {
+        Listener(net::io_context& context, bool for_operations)
+            : acceptor(context), operations(for_operations) {}
+        tcp::acceptor acceptor;
+        bool operations;
+        bool accept_pending = false;
+    };
+    // Binds the listener to the address; answers the bound port.
+    std::uint16_t bind(Listener& listener, const std::string& host, std::uint16_t port);
+    void accept(Listener& listener);
     void sweep();
     std::vector<std::shared_ptr<Connection>> open_connections();
     // Answers a connection past a cap with 503 and closes it.
@@ -141,11 +155,11 @@ class HttpServer::Impl {
     // connections still queued in them are destroyed (and delist themselves) first.
     std::vector<std::unique_ptr<net::io_context>> contexts_;
     std::vector<net::executor_work_guard<net::io_context::executor_type>> keep_running_;
-    std::optional<tcp::acceptor> acceptor_;
+    std::vector<std::unique_ptr<Listener>> listeners_;
     std::optional<net::steady_timer> sweep_timer_;
-    // Both touched only on the first context's thread, where the acceptor and sweeper run.
+    // Touched only on the first context's thread, where the acceptors and sweeper run.
     std::size_t next_context_ = 0;
-    bool accept_pending_ = false;
+    std::uint16_t operations_port_ = 0;
     std::vector<std::thread> threads_;
 };
 
@@ -153,10 +167,13 @@ class HttpServer::Impl {
 // thread of its context.
 class Connection : public std::enable_shared_from_this<Connection> {
   public:
-    // Made for a connection the server has admitted from the address.
-    Connection(tcp::socket socket, std::string remote_address, HttpServer::Impl& server)
+    // Made for a connection the server has admitted from the address, on the public listener or
+    // on the operations one.
+    Connection(tcp::socket socket, std::string remote_address, bool operations,
+               HttpServer::Impl& server)
         : socket_(std::move(socket)),
           server_(server),
+          operations_(operations),
           // Unparsed bytes wait here: bounding it bounds a chunked body's trailer, which the
           // parser's header limit does not cover.
           buffer_(server.options().max_header_bytes),
@@ -303,6 +320,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
             request.query = std::string(target.substr(question + 1));
         }
         request.remote_address = remote_address_;
+        request.on_operations_listener = operations_;
         if (auto found = message.find(http::field::authorization); found != message.end()) {
             request.authorization = std::string(found->value());
         }
@@ -423,6 +441,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
     tcp::socket socket_;
     HttpServer::Impl& server_;
+    bool operations_;
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;
     std::string remote_address_;
@@ -435,29 +454,39 @@ class Connection : public std::enable_shared_from_this<Connection> {
     std::atomic<std::int64_t> deadline_{0};
 };
 
-std::uint16_t HttpServer::Impl::start() {
+std::uint16_t HttpServer::Impl::bind(Listener& listener, const std::string& host,
+                                     std::uint16_t port) {
     tcp::endpoint endpoint;
     beast::error_code error;
-    auto address = net::ip::make_address(options_.host, error);
+    auto address = net::ip::make_address(host, error);
     if (error) {
         tcp::resolver resolver(*contexts_[0]);
-        auto results = resolver.resolve(options_.host, std::to_string(options_.port), error);
+        auto results = resolver.resolve(host, std::to_string(port), error);
         if (error || results.empty()) {
-            throw std::runtime_error("cannot resolve listen host \"" + options_.host +
+            throw std::runtime_error("cannot resolve listen host \"" + host +
                                      "\": " + error.message());
         }
         endpoint = *results.begin();
     } else {
-        endpoint = tcp::endpoint(address, options_.port);
+        endpoint = tcp::endpoint(address, port);
     }
-    acceptor_->open(endpoint.protocol());
-    acceptor_->set_option(net::socket_base::reuse_address(true));
-    acceptor_->bind(endpoint, error);
+    tcp::acceptor& acceptor = listener.acceptor;
+    acceptor.open(endpoint.protocol());
+    acceptor.set_option(net::socket_base::reuse_address(true));
+    acceptor.bind(endpoint, error);
     if (error) {
-        throw std::runtime_error("cannot listen on " + options_.host + ":" +
-                                 std::to_string(options_.port) + ": " + error.message());
+        throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port) + ": " +
+                                 error.message());
     }
-    acceptor_->listen(net::socket_base::max_listen_connections);
+    acceptor.listen(net::socket_base::max_listen_connections);
+    return acceptor.local_endpoint().port();
+}
+
+std::uint16_t HttpServer::Impl::start() {
+    const std::uint16_t port = bind(*listeners_[0], options_.host, options_.port);
+    if (options_.operations_listener) {
+        operations_port_ = bind(*listeners_[1], options_.operations_host, options_.operations_port);
+    }
     max_connections_ = options_.max_connections;
     // Leave descriptors for the database, the log and the listening socket.
     constexpr rlim_t reserved_descriptors = 128;
@@ -470,8 +499,8 @@ std::uint16_t HttpServer::Impl::start() {
         logger_->warn("the descriptor limit {} allows only {} connections", descriptors.rlim_cur,
                       max_connections_);
     }
-    const std::uint16_t port = acceptor_->local_endpoint().port();
-    accept();
+    for (auto& listener : listeners_)
+        accept(*listener);
     sweep();
     for (auto& context : contexts_) {
         keep_running_.emplace_back(context->get_executor());
@@ -493,28 +522,31 @@ void HttpServer::Impl::serve(net::io_context& context) {
     }
 }
 
-void HttpServer::Impl::accept() {
+void HttpServer::Impl::accept(Listener& listener) {
     net::io_context& target = *contexts_[next_context_++ % contexts_.size()];
-    accept_pending_ = true;
-    acceptor_->async_accept(target, [this](beast::error_code error, tcp::socket socket) {
-        accept_pending_ = false;
-        if (stopping()) return;
-        if (error) {
-            // Out of descriptors or memory: wait for the next sweep instead of spinning.
-            logger_->warn("accepting a connection failed: {}", error.message());
-            return;
-        }
-        beast::error_code ignored;
-        auto endpoint = socket.remote_endpoint(ignored);
-        std::string address = ignored ? std::string("unknown") : endpoint.address().to_string();
-        if (auto refusal = admit(address)) {
-            turn_away(std::move(socket), *refusal);
-        } else {
-            socket.set_option(tcp::no_delay(true), ignored);
-            std::make_shared<Connection>(std::move(socket), std::move(address), *this)->start();
-        }
-        accept();
-    });
+    listener.accept_pending = true;
+    listener.acceptor.async_accept(
+        target, [this, &listener](beast::error_code error, tcp::socket socket) {
+            listener.accept_pending = false;
+            if (stopping()) return;
+            if (error) {
+                // Out of descriptors or memory: wait for the next sweep instead of spinning.
+                logger_->warn("accepting a connection failed: {}", error.message());
+                return;
+            }
+            beast::error_code ignored;
+            auto endpoint = socket.remote_endpoint(ignored);
+            std::string address = ignored ? std::string("unknown") : endpoint.address().to_string();
+            if (auto refusal = admit(address)) {
+                turn_away(std::move(socket), *refusal);
+            } else {
+                socket.set_option(tcp::no_delay(true), ignored);
+                std::make_shared<Connection>(std::move(socket), std::move(address),
+                                             listener.operations, *this)
+                    ->start();
+            }
+            accept(listener);
+        });
 }
 
 void HttpServer::Impl::turn_away(tcp::socket socket, const std::string& reason) {
@@ -550,7 +582,9 @@ void HttpServer::Impl::sweep() {
         net::post(connection->executor(),
                   [connection, stopping_now] { connection->close_if_overdue(stopping_now); });
     }
-    if (!accept_pending_ && !stopping_now) accept();
+    for (auto& listener : listeners_) {
+        if (!listener->accept_pending && !stopping_now) accept(*listener);
+    }
     sweep_timer_->expires_after(stopping_now ? std::chrono::milliseconds(10) : sweep_interval);
     sweep_timer_->async_wait([this](beast::error_code error) {
         if (!error) sweep();
@@ -560,9 +594,11 @@ void HttpServer::Impl::sweep() {
 void HttpServer::Impl::stop() {
     if (!started_.exchange(false)) return;
     stopping_.store(true, std::memory_order_release);
-    net::post(acceptor_->get_executor(), [this] {
-        beast::error_code ignored;
-        acceptor_->close(ignored);
+    net::post(*contexts_[0], [this] {
+        for (auto& listener : listeners_) {
+            beast::error_code ignored;
+            listener->acceptor.close(ignored);
+        }
     });
     const auto deadline = Clock::now() + options_.shutdown_grace;
     while (Clock::now() < deadline) {
@@ -592,6 +628,10 @@ HttpServer::~HttpServer() {
 
 std::uint16_t HttpServer::start() {
     return impl_->start();
+}
+
+std::uint16_t HttpServer::operations_port() const {
+    return impl_->operations_port();
 }
 
 void HttpServer::stop() {

@@ -24,6 +24,10 @@ struct WorkerPools {
 struct HttpServerOptions {
     std::string host = "127.0.0.1";
     std::uint16_t port = 8080;  // 0 picks a free port
+    // A second listener, for the routes of the monitoring network (the metrics) alone.
+    bool operations_listener = false;
+    std::string operations_host = "127.0.0.1";
+    std::uint16_t operations_port = 0;
     int io_threads = 4;
     std::size_t max_body_bytes = 64 * 1024;
     std::size_t max_header_bytes = 16 * 1024;
@@ -53,8 +57,10 @@ class HttpServer {
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;
 
-    // Binds and starts serving; answers the bound port. Throws when the address cannot be bound.
+    // Binds and starts serving; answers the bound port. Throws when an address cannot be bound.
     std::uint16_t start();
+    // The operations listener's bound port; 0 without one.
+    std::uint16_t operations_port() const;
     // Stops accepting, lets requests in flight finish (up to the grace time), closes the
     // connections and joins the threads. Safe to call more than once.
     void stop();

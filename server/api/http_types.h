@@ -16,6 +16,7 @@ struct HttpRequest {
     std::string authorization;
     std::optional<std::string> idempotency_key;
     std::string remote_address;
+    bool on_operations_listener = false;  // came in on the monitoring network's listener
 };
 
 struct HttpResponse {

@@ -26,6 +26,9 @@ enum class Runs {
     on_slow_workers,      // hashes a password or asks an outside service
 };
 
+// Which listener serves a route: the public one, the monitoring network's, or both.
+enum class Listeners { public_only, operations_only, both };
+
 struct Route {
     std::string method;
     std::string pattern;  // e.g. "/v1/stats/{name}"; also the route's label in logs and metrics
@@ -33,6 +36,7 @@ struct Route {
     bool needs_session = false;
     bool is_sign_in = false;  // limited per client address
     Runs runs = Runs::on_io_thread;
+    Listeners listeners = Listeners::public_only;
     std::vector<std::string> segments;  // the pattern split at '/', filled by Router::add
 };
 

@@ -24,7 +24,9 @@ using SqlValue = std::variant<std::monostate, std::int64_t, std::string>;
 // statement refused); the message names the statement and the database's own reason.
 class DatabaseError : public std::runtime_error {
   public:
-    enum class Kind { failure, unique_violation, busy };
+    // unavailable: the database cannot be reached or cannot store anything now (connection
+    // lost, disk full, read-only); busy: locked by others past the wait allowed.
+    enum class Kind { failure, unique_violation, busy, unavailable };
     DatabaseError(Kind kind, const std::string& message)
         : std::runtime_error(message), kind_(kind) {}
     Kind kind() const { return kind_; }

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <functional>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 
 namespace server {
@@ -32,9 +33,9 @@ class PostgresDatabase::Connection {
             std::string reason = conn_ ? PQerrorMessage(conn_) : "out of memory";
             PQfinish(conn_);
             conn_ = nullptr;
-            throw DatabaseError(DatabaseError::Kind::failure, "cannot connect to PostgreSQL at \"" +
-                                                                  redact_database_url(url) +
-                                                                  "\": " + trim(reason));
+            throw DatabaseError(DatabaseError::Kind::unavailable,
+                                "cannot connect to PostgreSQL at \"" + redact_database_url(url) +
+                                    "\": " + trim(reason));
         }
     }
 
@@ -49,13 +50,36 @@ class PostgresDatabase::Connection {
         PQreset(conn_);
     }
 
-    void run(std::string_view sql) {
-        Result result(PQexec(conn_, std::string(sql).c_str()));
-        check(result.get(), sql);
+    // A statement that finds the connection lost (the database restarted, say) runs once more on
+    // a new connection when `may_retry`: when no transaction in progress would be lost by that.
+    void run(std::string_view sql, bool may_retry) {
+        retrying(may_retry, [&] {
+            Result result(PQexec(conn_, std::string(sql).c_str()));
+            check(result.get(), sql);
+        });
     }
 
     Rows execute(std::string_view sql, std::initializer_list<SqlValue> params, bool keep_rows,
-                 std::int64_t* changed) {
+                 std::int64_t* changed, bool may_retry) {
+        return retrying(may_retry, [&] { return execute_once(sql, params, keep_rows, changed); });
+    }
+
+  private:
+    template <typename Fn>
+    std::invoke_result_t<Fn&> retrying(bool may_retry, Fn&& fn) {
+        try {
+            return fn();
+        } catch (const DatabaseError&) {
+            if (!may_retry || PQstatus(conn_) == CONNECTION_OK) throw;
+            statements_.clear();
+            PQreset(conn_);
+            if (PQstatus(conn_) != CONNECTION_OK) throw;
+        }
+        return fn();
+    }
+
+    Rows execute_once(std::string_view sql, std::initializer_list<SqlValue> params, bool keep_rows,
+                      std::int64_t* changed) {
         const std::string& name = prepare(sql);
         std::vector<std::string> texts(params.size());
         std::vector<const char*> values(params.size(), nullptr);
@@ -89,7 +113,6 @@ class PostgresDatabase::Connection {
         return rows;
     }
 
-  private:
     static std::string trim(std::string text) {
         while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
             text.pop_back();
@@ -115,6 +138,11 @@ class PostgresDatabase::Connection {
         auto kind = DatabaseError::Kind::failure;
         if (code == "23505") kind = DatabaseError::Kind::unique_violation;
         if (code == "40001" || code == "40P01") kind = DatabaseError::Kind::busy;
+        // Connection lost, server shutting down, out of disk or memory, read-only.
+        if (PQstatus(conn_) != CONNECTION_OK || code.substr(0, 2) == "08" ||
+            code.substr(0, 3) == "57P" || code.substr(0, 2) == "53" || code == "25006") {
+            kind = DatabaseError::Kind::unavailable;
+        }
         throw DatabaseError(
             kind, "PostgreSQL refused \"" + shorten_statement(sql) + "\": " + trim(reason));
     }
@@ -163,13 +191,13 @@ class PostgresTransaction final : public Transaction {
     PostgresTransaction(PostgresDatabase& owner, PostgresDatabase::Connection& connection,
                         bool explicit_transaction)
         : owner_(owner), connection_(connection), open_(explicit_transaction) {
-        if (open_) timed_statement(owner_, [&] { connection_.run("BEGIN"); });
+        if (open_) timed_statement(owner_, [&] { connection_.run("BEGIN", true); });
     }
 
     ~PostgresTransaction() override {
         if (open_) {
             try {
-                connection_.run("ROLLBACK");
+                connection_.run("ROLLBACK", false);
             } catch (const DatabaseError&) {
                 // A broken connection has lost the transaction already; it is revived on reuse.
             }
@@ -178,23 +206,24 @@ class PostgresTransaction final : public Transaction {
     }
 
     Rows query(std::string_view sql, std::initializer_list<SqlValue> params) override {
-        return timed_statement(owner_,
-                               [&] { return connection_.execute(sql, params, true, nullptr); });
+        // Without a transaction of its own each statement stands alone and may be retried.
+        return timed_statement(
+            owner_, [&] { return connection_.execute(sql, params, true, nullptr, !open_); });
     }
 
     std::int64_t execute(std::string_view sql, std::initializer_list<SqlValue> params) override {
         std::int64_t changed = 0;
-        timed_statement(owner_, [&] { connection_.execute(sql, params, false, &changed); });
+        timed_statement(owner_, [&] { connection_.execute(sql, params, false, &changed, !open_); });
         return changed;
     }
 
     void execute_script(std::string_view script) override {
-        timed_statement(owner_, [&] { connection_.run(script); });
+        timed_statement(owner_, [&] { connection_.run(script, false); });
     }
 
     // Makes the work so far permanent; a transaction destroyed without it is rolled back.
     void commit() {
-        timed_statement(owner_, [&] { connection_.run("COMMIT"); });
+        timed_statement(owner_, [&] { connection_.run("COMMIT", false); });
         open_ = false;
     }
 

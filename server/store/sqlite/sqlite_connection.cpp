@@ -21,6 +21,12 @@ DatabaseError::Kind kind_of(int code) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
             return DatabaseError::Kind::busy;
+        case SQLITE_FULL:
+        case SQLITE_IOERR:
+        case SQLITE_READONLY:
+        case SQLITE_CANTOPEN:
+        case SQLITE_NOMEM:
+            return DatabaseError::Kind::unavailable;
         case SQLITE_CONSTRAINT:
             return (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY)
                        ? DatabaseError::Kind::unique_violation

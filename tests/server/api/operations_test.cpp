@@ -21,12 +21,13 @@ class OperationsTest : public ::testing::Test {
         logger->set_level(spdlog::level::info);
         database = std::make_unique<TestDatabase>(sqlite_store);
         Settings settings = test_settings(database->url());
+        settings.metrics_listen = "127.0.0.1:0";
         if (adjust) adjust(settings);
         server = std::make_unique<Server>(settings, logger);
         port = server->start();
     }
     std::string metrics() {
-        auto result = httplib::Client("127.0.0.1", port).Get("/metrics");
+        auto result = httplib::Client("127.0.0.1", server->metrics_port()).Get("/metrics");
         return result ? result->body : "";
     }
 
@@ -62,6 +63,12 @@ TEST_F(OperationsTest, HealthAndMetricsDescribeTheTraffic) {
     EXPECT_NE(text.find("prismfall_db_seconds_total "), std::string::npos);
     EXPECT_NE(text.find("prismfall_db_statements_total "), std::string::npos);
     EXPECT_NE(text.find("prismfall_http_open_connections "), std::string::npos);
+
+    // Players never see the metrics; the monitoring listener serves nothing else.
+    EXPECT_EQ(client.get("/metrics").status, 404);
+    ApiClient monitoring(server->metrics_port());
+    EXPECT_EQ(monitoring.post("/v1/auth/device", {{"device_id", "sneaky"}}).status, 404);
+    EXPECT_EQ(monitoring.get("/healthz").status, 200);
 }
 
 TEST_F(OperationsTest, EachRequestIsLoggedOnceWithoutSecrets) {
