@@ -40,6 +40,10 @@ void RawConnection::send(const std::string& bytes) {
     }
 }
 
+void RawConnection::finish_sending() {
+    ::shutdown(fd_, SHUT_WR);
+}
+
 std::string RawConnection::receive(std::chrono::milliseconds wait) {
     std::string answer;
     char buffer[8192];

@@ -15,6 +15,8 @@ class RawConnection {
     RawConnection& operator=(const RawConnection&) = delete;
 
     void send(const std::string& bytes);
+    // Tells the server nothing more will come (the reading half stays open).
+    void finish_sending();
     // Everything the server sends until it closes or `wait` passes without more bytes.
     std::string receive(std::chrono::milliseconds wait = std::chrono::milliseconds(3000));
     // True when the server has closed the connection (read returns end of stream).
