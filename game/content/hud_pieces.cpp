@@ -14,6 +14,7 @@
 #include "game/combat/hp_bar.h"
 #include "game/combat/shoot_button_fill.h"
 #include "game/combat/shooting.h"
+#include "game/content/currency_screens.h"
 #include "game/content/menu_widgets.h"
 #include "game/content/player_data.h"
 #include "game/content/player_template.h"
@@ -82,6 +83,7 @@ hudPieces buildHudPieces(engine::Scene& scene, const std::array<Vec4, 6>& elemen
                            {0.0f, -370.0f}, {600.0f, 50.0f}, 36);
     notice.object().setActive(false);
     hud.reloadingText = &notice.object();
+    buildRunMoneyLabel(canvas);
     return hud;
 }
 

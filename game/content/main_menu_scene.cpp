@@ -5,11 +5,13 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
+#include "game/content/currency_screens.h"
 #include "game/content/game_scenes.h"
 #include "game/content/level_content.h"
 #include "game/content/main_menu_data.h"
 #include "game/content/menu_widgets.h"
 #include "game/content/online_menu.h"
+#include "game/content/paragon_screen.h"
 #include "game/content/protocol_screen.h"
 #include "game/online/account_controller.h"
 #include "game/online/account_status_label.h"
@@ -155,11 +157,13 @@ void buildMainMenuScene(engine::Scene& scene) {
         w::toggle(screen, "StoreToggle", "Store", {780.0f, 480.0f}, {240.0f, 70.0f}, {});
     buildLevelCards(screen, data, storeToggle, loading);
     // Before the store, so the store a scrap shortfall opens is drawn over the protocols.
-    buildProtocolScreen(screen, levelContent::shipped().loot(), storeToggle);
+    protocolManager& protocols =
+        buildProtocolScreen(screen, levelContent::shipped().loot(), storeToggle);
     // The store opens over the cards; its offers belong to the currency screens.
     engine::Object& store =
         w::panel(screen, "StorePanel", {420.0f, 20.0f}, {900.0f, 900.0f}, panelColour);
     w::label(store, "Title", "Store", {0.0f, 400.0f}, {800.0f, 60.0f}, 44);
+    buildConversionOffers(store);
     store.setActive(false);
     storeToggle.onValueChanged.add([storePanel = engine::Ref<engine::Object>(store)](bool on) {
         if (storePanel) storePanel->setActive(on);
@@ -167,6 +171,9 @@ void buildMainMenuScene(engine::Scene& scene) {
     buildAccount(scene, screen, data);
     // Account strip (with the menu's sign-out), leaderboards, friends, stats and skin shop.
     buildOnlineMenu(scene, data.skinCount);
+    buildBalanceStrip(screen, storeToggle);
+    buildParagonScreen(scene, storeToggle, protocols,
+                       screen.transform().find("ProtocolsToggle")->object());
     // Every run starts here, so the map data's randomized ranges are drawn anew before it.
     levelContent::shipped().world().addRandomizer(scene);
 }

@@ -147,8 +147,8 @@ void buildPopup(engine::Object& panel, protocolManager& manager) {
 
 }  // namespace
 
-void buildProtocolScreen(engine::Object& screen, const lootData& data,
-                         engine::ui::Toggle& storeToggle) {
+protocolManager& buildProtocolScreen(engine::Object& screen, const lootData& data,
+                                     engine::ui::Toggle& storeToggle) {
     engine::Object& holder = screen.createChild("ProtocolManager");
     holder.addComponent<engine::ui::RectTransform>().stretch();
     engine::Object& panel =
@@ -173,6 +173,7 @@ void buildProtocolScreen(engine::Object& screen, const lootData& data,
     toggle.onValueChanged.add([shown = engine::Ref<engine::Object>(panel)](bool on) {
         if (shown) shown->setActive(on);
     });
+    return manager;
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@ class Toggle;
 namespace game {
 
 struct lootData;
+class protocolManager;
 
 // The main menu's protocol screen under `screen`: the object carrying `protocolManager`
 // ("ProtocolManager", always active, so that every refresh fills the sheet's protocol slots)
@@ -17,8 +18,8 @@ struct lootData;
 // collection grid "Item0" ..., the stats, the message line, the "Popup" with "Equip", "Sell",
 // "Upgrade" and "Close", the "EquipWindow" with "Slot1" to "Slot6", the "UpgradeConfirm" and
 // the "Loading" cover), shown by the "ProtocolsToggle". A short scrap balance switches
-// `storeToggle` on.
-void buildProtocolScreen(engine::Object& screen, const lootData& data,
-                         engine::ui::Toggle& storeToggle);
+// `storeToggle` on. Returns the manager.
+protocolManager& buildProtocolScreen(engine::Object& screen, const lootData& data,
+                                     engine::ui::Toggle& storeToggle);
 
 }  // namespace game

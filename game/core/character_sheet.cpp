@@ -55,11 +55,27 @@ std::shared_ptr<lootStats> factoryWeapon(const char* name, int32_t kind, int32_t
 std::array<std::shared_ptr<weapon>, 2> characterSheet::loadout = emptyLoadout();
 std::array<std::shared_ptr<lootStats>, 11> characterSheet::equipments = emptySlots();
 
+int32_t characterSheet::baseMaxHealth(int32_t level) {
+    return baseStat(int64_t{level} * 10 + 100);
+}
+
+int32_t characterSheet::baseDamagePerBullet(int32_t level) {
+    return baseStat(int64_t{level} * 2 + 20);
+}
+
+int32_t characterSheet::baseArmor(int32_t level) {
+    return baseStat(int64_t{level} + 10);
+}
+
+int32_t characterSheet::baseDOTArmor(int32_t level) {
+    return baseStat(int64_t{level} + 10);
+}
+
 void characterSheet::calculateStats(bool resetHP) {
-    maxHealth = baseStat(int64_t{PlayFabSaves::maxHealth} * 10 + 100);
-    damagePerBullet = baseStat(int64_t{PlayFabSaves::damagePerBullet} * 2 + 20);
-    armor = baseStat(int64_t{PlayFabSaves::armor} + 10);
-    dotArmor = baseStat(int64_t{PlayFabSaves::DOTArmor} + 10);
+    maxHealth = baseMaxHealth(PlayFabSaves::maxHealth);
+    damagePerBullet = baseDamagePerBullet(PlayFabSaves::damagePerBullet);
+    armor = baseArmor(PlayFabSaves::armor);
+    dotArmor = baseDOTArmor(PlayFabSaves::DOTArmor);
     statusDuration = 0;
     hazardDuration = 0;
     speed = 0;

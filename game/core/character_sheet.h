@@ -67,6 +67,13 @@ struct characterSheet {
     // health filled; without it slots, weapons, perks and currentHealth stay as they are.
     static void calculateStats(bool resetHP);
 
+    // The base stats a paragon level gives, before equipment: health 3 x R((n x 10 + 100) ^ 1.2),
+    // damage 3 x R((n x 2 + 20) ^ 1.2), armor and burn resistance 3 x R((n + 10) ^ 1.2).
+    static int32_t baseMaxHealth(int32_t level);
+    static int32_t baseDamagePerBullet(int32_t level);
+    static int32_t baseArmor(int32_t level);
+    static int32_t baseDOTArmor(int32_t level);
+
     // The 21 perk flags in declaration order, for code that walks them all.
     static std::array<bool*, perkFlagCount> perkFlags();
 

@@ -155,7 +155,7 @@ void protocolManager::send(Send&& call) {
     waiting_ = true;
     if (messageText) messageText->setText("");
     const engine::Ref<protocolManager> self(*this);
-    call(itemCallOutcome{[self](const FunctionResult&) {
+    call(functionOutcome{[self](const FunctionResult&) {
                              if (self) self->waiting_ = false;
                          },
                          [self](const std::string& message) {
@@ -177,14 +177,14 @@ void protocolManager::equipItem(int32_t equipSlot) {
             break;
         }
     }
-    send([&](itemCallOutcome outcome) {
+    send([&](functionOutcome outcome) {
         PlayFabSaves::equipItem(selected_->instanceID, holder, equipSlot, std::move(outcome));
     });
     populateCollection();
 }
 
 void protocolManager::sellItem() {
-    send([&](itemCallOutcome outcome) {
+    send([&](functionOutcome outcome) {
         PlayFabSaves::sellItem(selected_->instanceID, rules::protocolSaleValue(selected_->level),
                                std::move(outcome));
     });
@@ -208,7 +208,7 @@ void protocolManager::upgrade() {
     if (PlayFabSaves::scrap < price) {
         if (storeToggle) storeToggle->setIsOn(true);
     } else {
-        send([&](itemCallOutcome outcome) {
+        send([&](functionOutcome outcome) {
             PlayFabSaves::upgradeItem(selected_->instanceID, level + 1, price, std::move(outcome));
         });
     }

@@ -14,36 +14,23 @@ int32_t valueOrZero(const std::map<std::string, int32_t>& values, const std::str
     return found == values.end() ? 0 : found->second;
 }
 
-// Server functions are fire-and-forget: their answers and errors are only logged.
-void runFunction(const std::string& name, const FunctionParameters& parameters) {
-    GameBackend* backend = onlineServices().backend;
-    if (backend == nullptr) {
-        engine::log::debug("server function {} not sent: no backend", name);
-        return;
-    }
-    const bool sent =
-        backend->executeFunction(name, parameters, {}, [name](const BackendError& error) {
-            engine::log::debug("server function {} failed: {}", name, error.report());
-        });
-    if (!sent) engine::log::debug("server function {} not sent: not signed in", name);
-}
-
-// An item function whose caller hears the outcome.
-void runItemFunction(const std::string& name, const FunctionParameters& parameters,
-                     itemCallOutcome outcome) {
-    auto refuse = [name, refused = outcome.refused](const std::string& message) {
-        engine::log::debug("server function {} refused: {}", name, message);
+// Runs a server function; a failure is logged and told to the caller's outcome, if any.
+void runFunction(const std::string& name, const FunctionParameters& parameters,
+                 functionOutcome outcome = {}) {
+    auto refuse = [name, refused = std::move(outcome.refused)](const std::string& message,
+                                                               const std::string& report) {
+        engine::log::debug("server function {} failed: {}", name, report);
         if (refused) refused(message);
     };
     GameBackend* backend = onlineServices().backend;
-    if (backend == nullptr) return refuse("No connection to the game service");
+    if (backend == nullptr) return refuse("No connection to the game service", "no backend");
     const bool sent = backend->executeFunction(
         name, parameters,
         [answered = std::move(outcome.answered)](const FunctionResult& result) {
             if (answered) answered(result);
         },
-        [refuse](const BackendError& error) { refuse(error.message); });
-    if (!sent) refuse("Not signed in");
+        [refuse](const BackendError& error) { refuse(error.message, error.report()); });
+    if (!sent) refuse("Not signed in", "not signed in");
 }
 
 }  // namespace
@@ -88,47 +75,46 @@ void PlayFabSaves::getData() {
 void PlayFabSaves::grantItem(const std::string& name, int32_t _imgIndex, int32_t _level,
                              int32_t isEquipped, int32_t _maxHp, int32_t _dPB, int32_t _arm,
                              int32_t _DOTArmor, int32_t _stDur, int32_t _HazDur, int32_t _Spd,
-                             int32_t _atkSpd, int32_t _statRes, itemCallOutcome outcome) {
+                             int32_t _atkSpd, int32_t _statRes, functionOutcome outcome) {
     const std::string itemData = itemDataString::encode(
         {_imgIndex, {_maxHp, _dPB, _arm, _DOTArmor, _stDur, _HazDur, _Spd, _atkSpd, _statRes}});
-    runItemFunction("grantItem",
-                    {{"itemName", name},
-                     {"itemLevel", _level},
-                     {"itemData", itemData},
-                     {"isEquipped", isEquipped}},
-                    std::move(outcome));
+    runFunction("grantItem",
+                {{"itemName", name},
+                 {"itemLevel", _level},
+                 {"itemData", itemData},
+                 {"isEquipped", isEquipped}},
+                std::move(outcome));
 }
 
-void PlayFabSaves::sellItem(const std::string& instanceID, int32_t price, itemCallOutcome outcome) {
-    runItemFunction("sellItem", {{"itemID", instanceID}, {"itemPrice", price}}, std::move(outcome));
+void PlayFabSaves::sellItem(const std::string& instanceID, int32_t price, functionOutcome outcome) {
+    runFunction("sellItem", {{"itemID", instanceID}, {"itemPrice", price}}, std::move(outcome));
 }
 
 void PlayFabSaves::upgradeItem(const std::string& instanceID, int32_t newLevel, int32_t price,
-                               itemCallOutcome outcome) {
-    runItemFunction("upgradeItem",
-                    {{"itemID", instanceID}, {"itemLevel", newLevel}, {"itemPrice", price}},
-                    std::move(outcome));
+                               functionOutcome outcome) {
+    runFunction("upgradeItem",
+                {{"itemID", instanceID}, {"itemLevel", newLevel}, {"itemPrice", price}},
+                std::move(outcome));
 }
 
 void PlayFabSaves::equipItem(const std::string& equipInstanceID,
                              const std::string& unequipInstanceID, int32_t slot,
-                             itemCallOutcome outcome) {
-    runItemFunction(
-        "equipItem",
-        {{"itemID", equipInstanceID}, {"unequipID", unequipInstanceID}, {"itemSlot", slot}},
-        std::move(outcome));
+                             functionOutcome outcome) {
+    runFunction("equipItem",
+                {{"itemID", equipInstanceID}, {"unequipID", unequipInstanceID}, {"itemSlot", slot}},
+                std::move(outcome));
 }
 
-void PlayFabSaves::BuyEnergy(int32_t amountVal, int32_t buyCost) {
-    runFunction("BuyEnergy", {{"amount", amountVal}, {"cost", buyCost}});
+void PlayFabSaves::BuyEnergy(int32_t amountVal, int32_t buyCost, functionOutcome outcome) {
+    runFunction("BuyEnergy", {{"amount", amountVal}, {"cost", buyCost}}, std::move(outcome));
 }
 
-void PlayFabSaves::BuyMoney(int32_t amountVal, int32_t buyCost) {
-    runFunction("BuyMoney", {{"amount", amountVal}, {"cost", buyCost}});
+void PlayFabSaves::BuyMoney(int32_t amountVal, int32_t buyCost, functionOutcome outcome) {
+    runFunction("BuyMoney", {{"amount", amountVal}, {"cost", buyCost}}, std::move(outcome));
 }
 
-void PlayFabSaves::BuyScrap(int32_t amountVal, int32_t buyCost) {
-    runFunction("BuyScrap", {{"amount", amountVal}, {"cost", buyCost}});
+void PlayFabSaves::BuyScrap(int32_t amountVal, int32_t buyCost, functionOutcome outcome) {
+    runFunction("BuyScrap", {{"amount", amountVal}, {"cost", buyCost}}, std::move(outcome));
 }
 
 void PlayFabSaves::BuyCyberCoins(int32_t amountVal) {
@@ -151,20 +137,21 @@ void PlayFabSaves::UpdateHighestDifficulty(int32_t val) {
     runFunction("UpdateHighestDifficulty", {{"HighestDifficulty", val}});
 }
 
-void PlayFabSaves::BuyMaxHealth(int32_t val, int32_t buyCost) {
-    runFunction("BuyHealth", {{"MaxHealth", val}, {"cost", buyCost}});
+void PlayFabSaves::BuyMaxHealth(int32_t val, int32_t buyCost, functionOutcome outcome) {
+    runFunction("BuyHealth", {{"MaxHealth", val}, {"cost", buyCost}}, std::move(outcome));
 }
 
-void PlayFabSaves::BuyDamagePerBullet(int32_t val, int32_t buyCost) {
-    runFunction("BuyDamagePerBullet", {{"DamagePerBullet", val}, {"cost", buyCost}});
+void PlayFabSaves::BuyDamagePerBullet(int32_t val, int32_t buyCost, functionOutcome outcome) {
+    runFunction("BuyDamagePerBullet", {{"DamagePerBullet", val}, {"cost", buyCost}},
+                std::move(outcome));
 }
 
-void PlayFabSaves::BuyArmor(int32_t val, int32_t buyCost) {
-    runFunction("BuyArmor", {{"Armor", val}, {"cost", buyCost}});
+void PlayFabSaves::BuyArmor(int32_t val, int32_t buyCost, functionOutcome outcome) {
+    runFunction("BuyArmor", {{"Armor", val}, {"cost", buyCost}}, std::move(outcome));
 }
 
-void PlayFabSaves::BuyDOTArmor(int32_t val, int32_t buyCost) {
-    runFunction("BuyDOTArmor", {{"DOTArmor", val}, {"cost", buyCost}});
+void PlayFabSaves::BuyDOTArmor(int32_t val, int32_t buyCost, functionOutcome outcome) {
+    runFunction("BuyDOTArmor", {{"DOTArmor", val}, {"cost", buyCost}}, std::move(outcome));
 }
 
 void PlayFabSaves::SetPlayerVersion(int32_t val) {

@@ -11,10 +11,10 @@ namespace game {
 
 class FunctionResult;
 
-// What the caller of an item operation hears back, on the main loop: `answered` once the
+// What the caller of a server function hears back, on the main loop: `answered` once the
 // backend has run the function, or `refused` with a message for the player when it refused
 // it, failed, or could not be sent. Exactly one of them runs; an empty one is skipped.
-struct itemCallOutcome {
+struct functionOutcome {
     std::function<void(const FunctionResult&)> answered;
     std::function<void(const std::string& message)> refused;
 };
@@ -50,25 +50,25 @@ struct PlayFabSaves {
     static void grantItem(const std::string& name, int32_t _imgIndex, int32_t _level,
                           int32_t isEquipped, int32_t _maxHp, int32_t _dPB, int32_t _arm,
                           int32_t _DOTArmor, int32_t _stDur, int32_t _HazDur, int32_t _Spd,
-                          int32_t _atkSpd, int32_t _statRes, itemCallOutcome outcome = {});
+                          int32_t _atkSpd, int32_t _statRes, functionOutcome outcome = {});
     static void sellItem(const std::string& instanceID, int32_t price,
-                         itemCallOutcome outcome = {});
+                         functionOutcome outcome = {});
     static void upgradeItem(const std::string& instanceID, int32_t newLevel, int32_t price,
-                            itemCallOutcome outcome = {});
+                            functionOutcome outcome = {});
     static void equipItem(const std::string& equipInstanceID, const std::string& unequipInstanceID,
-                          int32_t slot, itemCallOutcome outcome = {});
-    static void BuyEnergy(int32_t amountVal, int32_t buyCost);
-    static void BuyMoney(int32_t amountVal, int32_t buyCost);
-    static void BuyScrap(int32_t amountVal, int32_t buyCost);
+                          int32_t slot, functionOutcome outcome = {});
+    static void BuyEnergy(int32_t amountVal, int32_t buyCost, functionOutcome outcome = {});
+    static void BuyMoney(int32_t amountVal, int32_t buyCost, functionOutcome outcome = {});
+    static void BuyScrap(int32_t amountVal, int32_t buyCost, functionOutcome outcome = {});
     static void BuyCyberCoins(int32_t amountVal);
     static void AddMoney(int32_t amountVal);
     static void ConsumeCyberCoins(int32_t amountVal);
     static void ConsumeEnergy(int32_t amountVal);
     static void UpdateHighestDifficulty(int32_t val);
-    static void BuyMaxHealth(int32_t val, int32_t buyCost);
-    static void BuyDamagePerBullet(int32_t val, int32_t buyCost);
-    static void BuyArmor(int32_t val, int32_t buyCost);
-    static void BuyDOTArmor(int32_t val, int32_t buyCost);
+    static void BuyMaxHealth(int32_t val, int32_t buyCost, functionOutcome outcome = {});
+    static void BuyDamagePerBullet(int32_t val, int32_t buyCost, functionOutcome outcome = {});
+    static void BuyArmor(int32_t val, int32_t buyCost, functionOutcome outcome = {});
+    static void BuyDOTArmor(int32_t val, int32_t buyCost, functionOutcome outcome = {});
     static void SetPlayerVersion(int32_t val);
 
     // Values 0, nothing read, maps empty, no listeners.

@@ -1,0 +1,64 @@
+// Money earned in a run buys a paragon level in the main menu, and the next run starts with it:
+// headless, against the embedded backend.
+
+#include <gtest/gtest.h>
+
+#include "engine/physics/collider.h"
+#include "game/core/character_sheet.h"
+#include "game/run/exit_beacon.h"
+#include "tests/game/content/game_session_fixture.h"
+
+namespace game {
+namespace {
+
+class ParagonPlayTest : public testing::GameSessionTest {
+  protected:
+    ParagonPlayTest() : GameSessionTest(1.0 / 30.0, std::chrono::milliseconds(2)) {}
+
+    // The backend takes one difficulty step at a time, as levels are cleared.
+    void reachDifficulty(int32_t highest) {
+        for (int32_t next = PlayFabSaves::highestDifficulty + 1; next <= highest; ++next) {
+            PlayFabSaves::UpdateHighestDifficulty(next);
+            ASSERT_TRUE(playUntil([next] { return PlayFabSaves::highestDifficulty == next; }));
+        }
+    }
+
+    // The player steps into the level's exit.
+    void touchTheExit() {
+        exitBeacon* exit = runtime.scene().findFirst<exitBeacon>(true);
+        ASSERT_NE(exit, nullptr);
+        auto* body = gameManager::playerReference->getComponentInChildren<engine::Collider>();
+        ASSERT_NE(body, nullptr);
+        exit->onTriggerEnter(*body);
+    }
+};
+
+TEST_F(ParagonPlayTest, TheFirstStagesRewardBuysAHealthLevelThatTheNextRunStartsWith) {
+    startAndSignIn();
+    reachDifficulty(2);
+    SceneSystem::startGame(2);
+    frame();
+    ASSERT_EQ(runtime.scene().buildIndex(), SceneSystem::levelIndex);
+    EXPECT_EQ(characterSheet::maxHealth, 753);
+    touchTheExit();
+    ASSERT_TRUE(playUntil([this] { return runtime.scene().buildIndex() == 1; }));
+    ASSERT_TRUE(playUntil([] { return PlayFabSaves::money == 65; }));
+
+    click("ParagonMenu/ParagonButton");
+    EXPECT_EQ(ui.text("ParagonMenu/ParagonPanel/Health/Description"), "Health\n753");
+    click("ParagonMenu/ParagonPanel/Health/Upgrade");
+    EXPECT_EQ(ui.text("ParagonMenu/ParagonPanel/Confirm/Price"), "Upgrade for 65 Coins");
+    click("ParagonMenu/ParagonPanel/Confirm/Buy");
+    click("ParagonMenu/ParagonPanel/Confirm/Buy");
+    ASSERT_TRUE(playUntil([] { return PlayFabSaves::maxHealth == 1; }));
+    EXPECT_EQ(PlayFabSaves::money, 0) << "bought once, for its price";
+    EXPECT_EQ(ui.text("ParagonMenu/ParagonPanel/Health/Description"), "Health\n846");
+
+    click("MainMenu/Levels/Card1/Play");
+    ASSERT_EQ(runtime.scene().buildIndex(), SceneSystem::levelIndex);
+    EXPECT_EQ(characterSheet::maxHealth, 846);
+    EXPECT_EQ(characterSheet::currentHealth, 846);
+}
+
+}  // namespace
+}  // namespace game
