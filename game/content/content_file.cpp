@@ -56,6 +56,12 @@ float ContentNode::number(std::string_view key, float min, float max) const {
     return static_cast<float>(number);
 }
 
+engine::Vec4 ContentNode::colour(std::string_view key) const {
+    const ContentNode c = object(key);
+    return {c.number("r", 0.0f, 1.0f), c.number("g", 0.0f, 1.0f), c.number("b", 0.0f, 1.0f),
+            c.number("a", 0.0f, 1.0f)};
+}
+
 bool ContentNode::boolean(std::string_view key) const {
     const auto& value = field(key);
     if (!value.is_boolean()) fail(key, "must be true or false, got " + value.dump());

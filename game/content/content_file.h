@@ -11,6 +11,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/math/math.h"
+
 namespace game {
 
 // A designer data file that is missing, unreadable or holds a malformed value. The message
@@ -36,6 +38,8 @@ class ContentNode {
     bool boolean(std::string_view key) const;
     // A string; with allowEmpty false an empty text is refused.
     std::string text(std::string_view key, bool allowEmpty = false) const;
+    // An object {"r", "g", "b", "a"} of numbers from 0 to 1.
+    engine::Vec4 colour(std::string_view key) const;
 
     ContentNode object(std::string_view key) const;
     // An array of objects; with minCount the array must hold at least that many.

@@ -45,7 +45,8 @@ levelContent::levelContent()
       loot_(lootData::load(lootData::defaultFile())),
       drops_{equipmentDropTemplate(loot_), protocolDropTemplate(loot_)},
       enemies_(enemyTemplates::defaultFile(), pieces_, drops_),
-      world_(mapBlockDesigns::defaultFile(), mapSpecData::defaultFile(), enemies_.lookup()) {}
+      world_(mapBlockDesigns::defaultFile(), mapSpecData::defaultFile(), enemies_.lookup()),
+      camera_(cameraData::load(cameraData::defaultFile())) {}
 
 const levelContent& levelContent::shipped() {
     static const levelContent content;

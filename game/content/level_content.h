@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/content/combat_camera.h"
 #include "game/content/enemy_templates.h"
 #include "game/content/level_world.h"
 #include "game/content/loot_data.h"
@@ -10,7 +11,7 @@ namespace game {
 // every hit places (bullets, blows and bursting bombs alike: it applies its owner's weapon),
 // the drops and loot screens' data, the enemy templates with the impact and the thrown bomb
 // their attacks copy and the drops they leave, and the level's world (map blocks and map data)
-// whose enemy names they resolve.
+// whose enemy names they resolve, and the level's camera with its way-finding guide.
 class levelContent {
   public:
     levelContent();
@@ -27,6 +28,7 @@ class levelContent {
     const enemyDrops& drops() const { return drops_; }
     const enemyTemplates& enemies() const { return enemies_; }
     const levelWorld& world() const { return world_; }
+    const combatCamera& camera() const { return camera_; }
 
   private:
     enemyAttackPieces pieces_;
@@ -34,6 +36,7 @@ class levelContent {
     enemyDrops drops_;
     enemyTemplates enemies_;
     levelWorld world_;
+    combatCamera camera_;
 };
 
 }  // namespace game

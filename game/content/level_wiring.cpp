@@ -11,10 +11,10 @@
 #include "game/combat/player_directory.h"
 #include "game/combat/targeting.h"
 #include "game/content/combat_stage.h"
-#include "game/content/level_camera.h"
 #include "game/content/level_content.h"
 #include "game/content/player_template.h"
 #include "game/core/element.h"
+#include "game/presentation/cinemachine_controller.h"
 #include "game/run/spawn_manager.h"
 
 namespace game {
@@ -42,13 +42,12 @@ void armPlayerBullets(engine::Object& player,
 
 void levelPlayerLink::start() {
     const std::string where = "levelPlayerLink on '" + object().name() + "': ";
-    if (!generator || !impact || !targetMarker || !camera)
-        throw std::logic_error(where + "the generator, impact, marker or camera is missing");
+    if (!generator || !impact || !targetMarker)
+        throw std::logic_error(where + "the generator, impact or marker is missing");
     engine::Object* player = generator->player.get();
     if (!player) throw std::logic_error(where + "the level generator made no player");
     armPlayerBullets(*player, impact);
     player->getComponent<targeting>()->targetIndicator = targetMarker;
-    camera->follow(*player);
 }
 
 levelScene wireLevel(engine::Scene& scene, const levelContent& content) {
@@ -62,13 +61,12 @@ levelScene wireLevel(engine::Scene& scene, const levelContent& content) {
                                                          &shipped.recipe());
     made.generator =
         content.world().addGenerator(scene, recipe, recipe).getComponent<spawnManager>();
-    made.camera = &addLevelCamera(scene, levelCameraView{});
+    made.camera = &content.camera().addTo(scene);
 
     auto& link = scene.createObject("LevelPlayerLink").addComponent<levelPlayerLink>();
     link.generator = made.generator;
     link.impact = content.impact();
     link.targetMarker = &addTargetMarker(scene);
-    link.camera = made.camera;
     return made;
 }
 

@@ -43,21 +43,26 @@ void addNavigationSurface(engine::Object& root, const engine::NavBuildSettings& 
     surface.settings = settings;
 }
 
-// The exit: a pad on the floor that marks it, a sphere the player touches and, on a child
-// turned to face up, its looping fountain, which plays once the exit is open.
+// The exit: a pad on the floor that marks it, a sphere the player touches and its looping
+// fountain, which plays once the exit is open. The exit is pitched up, so that its forward (along
+// which the fountain sprays) points up and its local downward direction lies flat, into the
+// block: the guide and the tutorial pilot head that way past it (exitBeacon::approachPoint).
 void addExit(engine::Object& root, engine::Vec3 at, const mapBlockDesigns::exitLook& look) {
     engine::Object& exit = place(root, "Exit", at);
+    exit.transform().setLocalEulerAngles({-90.0f, 0.0f, 0.0f});
+    engine::Object& marker = exit.createChild("Pad");
+    marker.transform().setLocalEulerAngles({90.0f, 0.0f, 0.0f});
     const float width = 2.0f * look.radius;
-    auto& pad = exit.addComponent<engine::MeshRenderer>(
+    auto& pad = marker.addComponent<engine::MeshRenderer>(
         engine::MeshShape::cylinder, engine::Vec3{width, 0.05f, width}, look.colour * 0.5f);
     pad.offset = {0.0f, 0.025f, 0.0f};
     pad.emissive = engine::Vec3(look.colour) * 0.3f;
     auto& volume = exit.addComponent<engine::SphereCollider>();
     volume.radius = look.radius;
-    volume.center = {0.0f, look.height, 0.0f};
+    // Above the pad: the exit's forward is up.
+    volume.center = engine::kForward * look.height;
     volume.isTrigger = true;
     engine::Object& fountain = exit.createChild("Effect");
-    fountain.transform().setLocalEulerAngles({-90.0f, 0.0f, 0.0f});
     auto& effect = fountain.addComponent<engine::ParticleEmitter>();
     effect.looping = true;
     effect.rateOverTime = look.particlesPerSecond;

@@ -22,6 +22,7 @@
 #include "game/content/effect_emitter.h"
 #include "game/content/player_data.h"
 #include "game/core/element.h"
+#include "game/presentation/cine_turning.h"
 
 namespace game {
 namespace {
@@ -135,6 +136,7 @@ void playerTemplate::build(engine::Object& root) const {
     steering.distToGround = data.distToGround;
     root.addComponent<shooting>();
     root.addComponent<targeting>();
+    root.addComponent<CineTurning>();
 
     addModel(root, data);
     engine::Object& weapons = root.createChild("weapons");

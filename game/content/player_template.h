@@ -17,7 +17,8 @@ struct playerData;
 // The player object: a body with a capsule collider and a rigid body, an animation controller
 // with the combat parameters, the two weapon kinds (models and one bullet emitter per variant,
 // coloured by the variant's element), the eleven effect emitters and the knockback template,
-// and the combat behaviours (properties, directory, movement, shooting, targeting).
+// the combat behaviours (properties, directory, movement, shooting, targeting) and the turning
+// guide the combat camera looks along (CineTurning).
 class playerTemplate {
   public:
     explicit playerTemplate(std::shared_ptr<const playerData> data);

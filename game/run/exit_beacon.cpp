@@ -70,6 +70,10 @@ void exitBeacon::onTriggerEnter(engine::Collider& other) {
     }
 }
 
+engine::Vec3 exitBeacon::approachPoint(const engine::Transform& exit) {
+    return exit.position() - exit.up() * approachDistance;
+}
+
 void exitBeacon::endTutorialStage() {
     // Both tests read the cached value, which the calls do not change.
     if (PlayFabSaves::highestDifficulty == 2) {

@@ -2,12 +2,14 @@
 
 #include <cstdint>
 
+#include "engine/math/math.h"
 #include "engine/scene/behaviour.h"
 #include "engine/scene/ref.h"
 
 namespace engine {
 class Collider;
 class ParticleEmitter;
+class Transform;
 }  // namespace engine
 
 namespace game {
@@ -24,6 +26,9 @@ class exitBeacon : public engine::Behaviour {
     // Seconds the level must stay clear before the exit opens.
     static constexpr float openDelay = 3.0f;
     static constexpr int32_t mainMenuScene = 1;
+    // How far along the exit's local downward direction the way-finding guide and the tutorial
+    // pilot head.
+    static constexpr float approachDistance = 3.0f;
 
     // The exit's trigger volume; disabled until the exit opens.
     engine::Ref<engine::Collider> col;
@@ -39,6 +44,10 @@ class exitBeacon : public engine::Behaviour {
     void start() override;
     void update() override;
     void onTriggerEnter(engine::Collider& other) override;
+
+    // Where the guide and the pilot walk to: the exit's position plus its local downward
+    // direction times approachDistance.
+    static engine::Vec3 approachPoint(const engine::Transform& exit);
 
   private:
     // The level is clear: nothing alive, nothing left to spawn, the exit not yet open.

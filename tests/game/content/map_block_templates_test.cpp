@@ -10,8 +10,10 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/runtime.h"
 #include "engine/scene/template.h"
+#include "game/run/exit_beacon.h"
 #include "game/run/map_block.h"
 #include "game/run/prop_randomizer.h"
+#include "tests/game/content/block_chains.h"
 
 namespace game {
 namespace {
@@ -51,6 +53,15 @@ TEST_F(MapBlockTemplatesTest, EveryShippedBlockBuildsItsPlacesOnItsOwnFloor) {
         }
         if (design.exitPos) {
             EXPECT_EQ(block->ExitPos->transform().position(), origin + *design.exitPos);
+        }
+        if (design.exit) {
+            auto* exit = root.getComponentInChildren<exitBeacon>();
+            ASSERT_NE(exit, nullptr);
+            const engine::Vec3 beyond = exitBeacon::approachPoint(exit->transform());
+            EXPECT_NEAR(engine::distance(beyond, origin + *design.exit), 3.0f, 1e-4f);
+            EXPECT_GT(beyond.z, origin.z + design.exit->z) << "deeper into the block";
+            EXPECT_NEAR(floorUnder(beyond).value_or(-99.0f), 0.0f, 1e-3f)
+                << "the guide and the pilot head for open floor past the exit";
         }
         if (design.blocker) {
             ASSERT_TRUE(block->blocker);
@@ -97,33 +108,14 @@ TEST_F(MapBlockTemplatesTest, BlockGeometryIsStaticLevelGeometryWithItsLook) {
 // one before: the end block's surface builds a mesh on which the start reaches the exit and
 // every spawn point lies.
 TEST_F(MapBlockTemplatesTest, ChainedBlocksMakeOneWalkableLevelFromStartToExit) {
-    std::vector<const mapBlockDesigns::block*> starts, middles, ends;
-    for (const mapBlockDesigns::block& design : blocks.designs().blocks) {
-        if (design.startLocation)
-            starts.push_back(&design);
-        else if (design.exit)
-            ends.push_back(&design);
-        else
-            middles.push_back(&design);
-    }
-    ASSERT_FALSE(starts.empty() || middles.empty() || ends.empty());
-    for (size_t variant = 0; variant < std::max(starts.size(), ends.size()); ++variant) {
+    const auto chains = testing::everyBlockChain(blocks.designs());
+    ASSERT_FALSE(chains.empty()) << "the designs hold start, middle and end blocks";
+    for (size_t variant = 0; variant < chains.size(); ++variant) {
+        const testing::blockDesigns& chain = chains[variant];
         runtime.registerScene(static_cast<int>(variant), [](engine::Scene&) {});
         runtime.loadScene(static_cast<int>(variant));
-        std::vector<const mapBlockDesigns::block*> chain{starts[variant % starts.size()]};
-        chain.insert(chain.end(), middles.begin(), middles.end());
-        chain.push_back(ends[variant % ends.size()]);
         SCOPED_TRACE(chain.front()->name + " to " + chain.back()->name);
-        engine::Vec3 at{0.0f};
-        std::vector<MapBlock*> placed;
-        for (const auto* design : chain) {
-            auto& root = runtime.scene().instantiate(*blocks.find(design->name), at);
-            placed.push_back(root.getComponent<MapBlock>());
-            if (placed.back()->ExitPos) at = placed.back()->ExitPos->transform().position();
-        }
-        auto* surface = placed.back()->object().getComponent<engine::NavSurface>();
-        ASSERT_NE(surface, nullptr) << "the end block carries the navigation surface";
-        surface->buildNavMesh();
+        const std::vector<MapBlock*> placed = testing::placeChain(runtime.scene(), blocks, chain);
         auto& world = runtime.scene().module<engine::NavWorld>();
         for (MapBlock* block : placed) {
             for (const auto& spawner : block->spawners) {
@@ -131,15 +123,16 @@ TEST_F(MapBlockTemplatesTest, ChainedBlocksMakeOneWalkableLevelFromStartToExit) 
                 EXPECT_TRUE(hit) << block->object().name() << " " << spawner->name();
             }
         }
-        const engine::Vec3 exit = *chain.back()->exit + at;
+        auto* exit = placed.back()->object().getComponentInChildren<exitBeacon>();
+        ASSERT_NE(exit, nullptr);
         engine::Object& walker = runtime.scene().createObject("walker");
         walker.transform().setPosition(placed.front()->startLocation->transform().position());
         auto& agent = walker.addComponent<engine::NavAgent>();
-        agent.setDestination(exit);
+        agent.setDestination(exitBeacon::approachPoint(exit->transform()));
         runtime.step(1.0 / 60.0);
         EXPECT_TRUE(agent.isOnNavMesh());
         EXPECT_EQ(agent.pathStatus(), engine::NavPathStatus::Complete)
-            << "the way from the start to the exit is open while the blockers are off";
+            << "the way from the start through the exit is open while the blockers are off";
     }
 }
 
