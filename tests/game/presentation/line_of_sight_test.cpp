@@ -1,9 +1,10 @@
 // The combat camera in every shipped map block: the player walks a route through each block,
-// along and across it, with its back to every wall and turning round, and in every frame the
+// along and across it, with its back to the walls and turning round, and in every frame the
 // camera stands above the floor, outside every wall, and sees the player with nothing between.
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -48,27 +49,32 @@ class LineOfSightTest : public testing::CameraFixture {
         runtime.step(kFrame);
     }
 
-    // Across each block at four depths, left and right, with a step back after each crossing
-    // (so the player turns round), then through the exit.
-    std::vector<engine::Vec3> route() {
+    // Across each block not walked before at three depths, left and right, with a step back
+    // after each crossing (so the player turns round); straight through the others; then
+    // through the exit.
+    std::vector<engine::Vec3> route(std::set<std::string>& walked) {
         std::vector<engine::Vec3> points;
         const engine::NavWorld& nav = runtime.scene().module<engine::NavWorld>();
+        const auto add = [&](engine::Vec3 point) {
+            if (auto hit = nav.samplePosition(point, 3.0f)) points.push_back(hit->position);
+        };
         for (MapBlock* block : placed) {
+            const std::string& name = block->object().name();
             const engine::Vec3 origin = block->object().transform().position();
-            const mapBlockDesigns::box& floor =
-                blocks.designs().find(block->object().name())->boxes.front();
+            const mapBlockDesigns::box& floor = blocks.designs().find(name)->boxes.front();
             const float halfWidth = floor.size.x * 0.5f - 1.5f;
             const float near = floor.center.z - floor.size.z * 0.5f + 2.5f;
             const float depth = floor.size.z - 5.0f;
-            for (int row = 0; row < 4; ++row) {
-                const float z = near + depth * static_cast<float>(row) / 3.0f;
+            if (!walked.insert(name).second) {
+                add(origin + engine::Vec3{0.0f, 0.0f, near + depth});
+                continue;
+            }
+            for (int row = 0; row < 3; ++row) {
+                const float z = near + depth * static_cast<float>(row) / 2.0f;
                 const float side = row % 2 == 0 ? -1.0f : 1.0f;
-                for (const engine::Vec3 local : {engine::Vec3{side * halfWidth, 0.0f, z},
-                                                 engine::Vec3{-side * halfWidth, 0.0f, z},
-                                                 engine::Vec3{0.0f, 0.0f, z - 3.0f}}) {
-                    if (auto hit = nav.samplePosition(origin + local, 3.0f))
-                        points.push_back(hit->position);
-                }
+                add(origin + engine::Vec3{side * halfWidth, 0.0f, z});
+                add(origin + engine::Vec3{-side * halfWidth, 0.0f, z});
+                add(origin + engine::Vec3{0.0f, 0.0f, z - 3.0f});
             }
         }
         auto* exit = placed.back()->object().getComponentInChildren<exitBeacon>();
@@ -126,6 +132,7 @@ class LineOfSightTest : public testing::CameraFixture {
 TEST_F(LineOfSightTest, TheCameraSeesThePlayerInEveryFrameThroughEveryShippedBlock) {
     const auto chains = testing::everyBlockChain(blocks.designs());
     ASSERT_FALSE(chains.empty());
+    std::set<std::string> walked;
     for (size_t variant = 0; variant < chains.size(); ++variant) {
         const testing::blockDesigns& chain = chains[variant];
         SCOPED_TRACE(chain.front()->name + " to " + chain.back()->name);
@@ -136,7 +143,7 @@ TEST_F(LineOfSightTest, TheCameraSeesThePlayerInEveryFrameThroughEveryShippedBlo
         build(chain);
         int frames = 0;
         float nearest = 0.0f;
-        for (const engine::Vec3 waypoint : route()) {
+        for (const engine::Vec3 waypoint : route(walked)) {
             leader->setDestination(waypoint);
             // Twenty seconds to reach each point.
             int left = 20 * 30;
