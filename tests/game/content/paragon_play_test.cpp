@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 #include "engine/physics/collider.h"
 #include "game/core/character_sheet.h"
 #include "game/run/exit_beacon.h"
@@ -21,6 +24,17 @@ class ParagonPlayTest : public testing::GameSessionTest {
             PlayFabSaves::UpdateHighestDifficulty(next);
             ASSERT_TRUE(playUntil([next] { return PlayFabSaves::highestDifficulty == next; }));
         }
+    }
+
+    // Two clicks within one frame, faster than any answer can come back.
+    void doubleClick(const std::string& button) {
+        const auto once = std::make_shared<engine::ListenerHandle>();
+        *once = runtime.frameStarted().add([this, button, once] {
+            runtime.frameStarted().remove(*once);
+            ui.click(button);
+            ui.click(button);
+        });
+        frame();
     }
 
     // The player steps into the level's exit.
@@ -48,8 +62,7 @@ TEST_F(ParagonPlayTest, TheFirstStagesRewardBuysAHealthLevelThatTheNextRunStarts
     EXPECT_EQ(ui.text("ParagonMenu/ParagonPanel/Health/Description"), "Health\n753");
     click("ParagonMenu/ParagonPanel/Health/Upgrade");
     EXPECT_EQ(ui.text("ParagonMenu/ParagonPanel/Confirm/Price"), "Upgrade for 65 Coins");
-    click("ParagonMenu/ParagonPanel/Confirm/Buy");
-    click("ParagonMenu/ParagonPanel/Confirm/Buy");
+    doubleClick("ParagonMenu/ParagonPanel/Confirm/Buy");
     ASSERT_TRUE(playUntil([] { return PlayFabSaves::maxHealth == 1; }));
     EXPECT_EQ(PlayFabSaves::money, 0) << "bought once, for its price";
     EXPECT_EQ(ui.text("ParagonMenu/ParagonPanel/Health/Description"), "Health\n846");
