@@ -6,6 +6,7 @@
 #include "game/content/loot_screens.h"
 #include "game/content/perk_assets.h"
 #include "game/content/touch_controls.h"
+#include "game/content/tutorial_canvas.h"
 #include "game/content/upgrade_panel.h"
 #include "game/loot/protocol_sprites.h"
 
@@ -15,6 +16,7 @@ namespace game {
 void buildLevelScene(engine::Scene& scene) {
     engine::Object& touchControls = buildTouchControls(scene);
     buildCombatHud(scene, touchControls);
+    buildTutorialCanvas(scene, touchControls);
     buildUpgradeList(scene, shippedPerkAssets());
     buildUpgradePanel(scene);
     const levelContent& content = levelContent::shipped();

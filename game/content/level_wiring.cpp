@@ -55,12 +55,13 @@ levelScene wireLevel(engine::Scene& scene, const levelContent& content) {
     levelScene made;
     addSun(scene);
 
-    // The shipped player lives for the process; the generator only borrows its recipe. No
-    // automatic pilot exists yet, so the first tutorial level is played by hand as well.
+    // The shipped player lives for the process; the generator only borrows its recipes.
     const std::shared_ptr<const engine::Template> recipe(std::shared_ptr<void>{},
                                                          &shipped.recipe());
+    const std::shared_ptr<const engine::Template> pilot(std::shared_ptr<void>{},
+                                                        &shipped.pilotRecipe());
     made.generator =
-        content.world().addGenerator(scene, recipe, recipe).getComponent<spawnManager>();
+        content.world().addGenerator(scene, recipe, pilot).getComponent<spawnManager>();
     made.camera = &content.camera().addTo(scene);
 
     auto& link = scene.createObject("LevelPlayerLink").addComponent<levelPlayerLink>();

@@ -5,6 +5,7 @@
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_controller_file.h"
 #include "engine/audio/audio_source.h"
+#include "engine/navigation/nav_agent.h"
 #include "engine/particles/particle_emitter.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/rigid_body.h"
@@ -23,6 +24,8 @@
 #include "game/content/player_data.h"
 #include "game/core/element.h"
 #include "game/presentation/cine_turning.h"
+#include "game/tutorial/ai_override.h"
+#include "game/tutorial/pilot_steering.h"
 
 namespace game {
 namespace {
@@ -108,7 +111,9 @@ playerTemplate::playerTemplate(std::shared_ptr<const playerData> data)
               root.addComponent<timedLife>().destroyDelay = data->knockbackSeconds;
           })),
       recipe_(std::make_shared<engine::Template>("player",
-                                                 [this](engine::Object& root) { build(root); })) {}
+                                                 [this](engine::Object& root) { build(root); })),
+      pilotRecipe_(std::make_shared<engine::Template>(
+          "playerAI", [this](engine::Object& root) { buildPilot(root); })) {}
 
 const playerTemplate& playerTemplate::shipped() {
     static const playerTemplate player(
@@ -154,6 +159,15 @@ void playerTemplate::build(engine::Object& root) const {
         *slots[i] = &addEffectEmitter(effects, effect.name, effect.design, effect.design.colour);
     }
     directory.knockbackObj = knockback_;
+}
+
+void playerTemplate::buildPilot(engine::Object& root) const {
+    build(root);
+    auto& agent = root.addComponent<engine::NavAgent>();
+    agent.radius = data_->bodyRadius;
+    agent.height = data_->bodyHeight;
+    root.addComponent<pilotSteering>();
+    root.addComponent<AIOverride>().FingerTransition = 1.0f;
 }
 
 }  // namespace game

@@ -27,6 +27,9 @@ class playerTemplate {
     playerTemplate& operator=(const playerTemplate&) = delete;
 
     const engine::Template& recipe() const { return *recipe_; }
+    // The same player steered by the tutorial pilot: a navigation agent under pilotSteering and
+    // AIOverride, the finger starting on the move stick.
+    const engine::Template& pilotRecipe() const { return *pilotRecipe_; }
     // The recipe shared, for holders that keep it (the level generator).
     std::shared_ptr<const engine::Template> sharedRecipe() const { return recipe_; }
     const playerData& data() const { return *data_; }
@@ -45,10 +48,12 @@ class playerTemplate {
 
   private:
     void build(engine::Object& root) const;
+    void buildPilot(engine::Object& root) const;
 
     std::shared_ptr<const playerData> data_;
     std::shared_ptr<const engine::Template> knockback_;
     std::shared_ptr<const engine::Template> recipe_;
+    std::shared_ptr<const engine::Template> pilotRecipe_;
 };
 
 }  // namespace game

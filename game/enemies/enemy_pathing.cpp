@@ -2,14 +2,13 @@
 
 #include "engine/animation/animator.h"
 #include "engine/navigation/nav_agent.h"
-#include "engine/navigation/nav_world.h"
-#include "engine/platform/random.h"
 #include "engine/scene/object.h"
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene.h"
 #include "game/combat/properties.h"
 #include "game/combat/required_component.h"
 #include "game/core/game_manager.h"
+#include "game/run/random_nav_point.h"
 
 namespace game {
 
@@ -92,13 +91,7 @@ void enemyPathing::wander(float dist) {
 }
 
 engine::Vec3 enemyPathing::RandomPoint(engine::Vec3 center, float range) {
-    const engine::NavWorld& nav = scene().module<engine::NavWorld>();
-    engine::Random& random = runtime().random();
-    for (int i = 0; i < randomPointTries; ++i) {
-        const engine::Vec3 point = center + random.insideUnitSphere() * range;
-        if (auto hit = nav.samplePosition(point, randomPointReach)) return hit->position;
-    }
-    return center;
+    return randomNavPoint(scene(), runtime().random(), center, range);
 }
 
 bool enemyPathing::arrived() const {

@@ -45,15 +45,12 @@ class enemyPathing : public engine::Behaviour {
     static constexpr float wanderSeconds = 3.0f;
     // How near the player a long-range enemy out of range heads.
     static constexpr float closeInRange = 3.0f;
-    static constexpr int randomPointTries = 30;
-    static constexpr float randomPointReach = 1.0f;
     static constexpr float maxAgentSpeed = 999.0f;
 
     void start() override;
     void update() override;
 
-    // A random reachable point near `center`: up to 30 tries of center + a point in the unit
-    // sphere x range, each looking for the mesh within 1 unit; `center` after 30 failures.
+    // A random reachable point near `center` (randomNavPoint).
     engine::Vec3 RandomPoint(engine::Vec3 center, float range);
 
   private:

@@ -1,8 +1,13 @@
 #include "game/run/map_trigger.h"
 
+#include <string>
+
 #include "engine/scene/object.h"
+#include "engine/scene/scene.h"
+#include "game/core/game_manager.h"
 #include "game/run/player_collider.h"
 #include "game/run/spawn_manager.h"
+#include "game/tutorial/tutorial_parent.h"
 
 namespace game {
 
@@ -14,7 +19,21 @@ void mapTrigger::onTriggerEnter(engine::Collider& other) {
     // A used trigger goes at the end of the pass; a second collider of the player entering in
     // the same step must not start another wave.
     if (object().destroying() || !carriesPlayerProperties(other)) return;
+    if (gameManager::difficultyModifier == tutorialParent::taughtDifficulty && holdForLesson())
+        return;
     if (spawnManager::SpawnManager) spawnManager::SpawnManager->nextWave();
+}
+
+bool mapTrigger::holdForLesson() {
+    engine::Object* canvas = scene().find(std::string(tutorialCanvasName));
+    tutorialParent* lessons = canvas ? canvas->getComponent<tutorialParent>() : nullptr;
+    if (lessons && lessons->firingTutorial && triggerNumber == firingLessonTrigger) {
+        lessons->firingTutorial->setActive(true);
+        lessons->firingTutorial.reset();
+        return true;
+    }
+    triggerNumber += 1;
+    return false;
 }
 
 }  // namespace game

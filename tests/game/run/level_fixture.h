@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -44,6 +45,7 @@ class LevelFixture : public PlayerFixture {
         spec = std::make_shared<mapSpec>();
         runtime.registerScene(kMenuScene, [](engine::Scene&) {});
         runtime.registerScene(kLevelScene, [this](engine::Scene& scene) {
+            if (sceneExtras) sceneExtras(scene);
             auto& made = scene.createObject("generator").addComponent<spawnManager>();
             made.MapData = spec;
             made.playerObj = playerObj;
@@ -89,6 +91,8 @@ class LevelFixture : public PlayerFixture {
 
     mapBlockTemplates blocks;
     std::shared_ptr<mapSpec> spec;
+    // Built into the level scene before the generator, when set.
+    std::function<void(engine::Scene&)> sceneExtras;
     std::shared_ptr<const engine::Template> enemy = std::make_shared<const engine::Template>(
         "stand-in", [](engine::Object& root) { root.addComponent<enemyStandIn>(); });
     // The shipped player, held without owning it (it lives for the process).

@@ -5,6 +5,7 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/scene/runtime.h"
+#include "game/tutorial/tutorial_parent.h"
 #include "tests/game/run/level_fixture.h"
 
 namespace game {
@@ -48,6 +49,75 @@ TEST_F(MapTriggerTest, OtherBodiesPassThroughWithoutStartingAWave) {
     step(5);
     EXPECT_EQ(generator().currentWave, 0);
     EXPECT_TRUE(block(0).trigger);
+}
+
+// A level of two waves of one enemy each, with a tutorial canvas whose firing lesson is pending.
+class TutorialTriggerTest : public testing::LevelFixture {
+  protected:
+    void enter(int32_t difficulty) {
+        sceneExtras = [this](engine::Scene& scene) {
+            engine::Object& canvas = scene.createObject("TutorialCanvas");
+            firing = &canvas.createChild("FiringLesson");
+            canvas.addComponent<tutorialParent>().firingTutorial = firing;
+        };
+        useLevel(difficulty, {{0, 0, {}}, {1, 1, {enemy}}, {1, 1, {enemy}}});
+        enterLevel(difficulty);
+        lessons = runtime.scene().findFirst<tutorialParent>();
+    }
+    // Walks the player into the trigger of `wave`'s block (after leaving whatever it stood in).
+    void walkInto(int32_t wave) {
+        engine::Object& player = *generator().player;
+        player.transform().setPosition(generator().startLoc->transform().position() +
+                                       engine::Vec3{0.0f, 0.25f, 0.0f});
+        step(3);
+        player.transform().setPosition(block(wave).trigger->transform().position());
+        step(3);
+    }
+    void clearWave() {
+        step(64);
+        killAll();
+        step(3);
+    }
+
+    engine::Object* firing = nullptr;
+    tutorialParent* lessons = nullptr;
+};
+
+TEST_F(TutorialTriggerTest, OnTheFirstTaughtLevelTheSecondTriggerShowsTheFiringLessonInstead) {
+    enter(1);
+    EXPECT_FALSE(firing->activeSelf()) << "hidden when the level starts";
+    walkInto(0);
+    EXPECT_EQ(generator().currentWave, 1) << "the first trigger starts its wave";
+    EXPECT_EQ(mapTrigger::triggerNumber, 1);
+    EXPECT_FALSE(firing->activeSelf());
+    clearWave();
+
+    walkInto(1);
+    EXPECT_TRUE(firing->activeSelf()) << "the second shows the firing lesson";
+    EXPECT_FALSE(lessons->firingTutorial) << "once";
+    EXPECT_EQ(generator().currentWave, 1) << "and starts no wave";
+    EXPECT_TRUE(block(1).trigger);
+    EXPECT_EQ(mapTrigger::triggerNumber, 1);
+
+    firing->setActive(false);
+    walkInto(1);
+    EXPECT_EQ(generator().currentWave, 2) << "walking in again starts it";
+    EXPECT_EQ(mapTrigger::triggerNumber, 2);
+    EXPECT_FALSE(firing->activeSelf());
+}
+
+TEST_F(TutorialTriggerTest, OnOtherLevelsTriggersStartTheirWaveAtOnceUncounted) {
+    for (const int32_t difficulty : {0, 2, 3}) {
+        SCOPED_TRACE(difficulty);
+        enter(difficulty);
+        walkInto(0);
+        clearWave();
+        walkInto(1);
+        EXPECT_EQ(generator().currentWave, 2);
+        EXPECT_EQ(mapTrigger::triggerNumber, 0);
+        EXPECT_FALSE(firing->activeSelf());
+        EXPECT_TRUE(lessons->firingTutorial);
+    }
 }
 
 }  // namespace
