@@ -6,6 +6,7 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -19,6 +20,9 @@ float Canvas::scaleFactor() const {
                         object().name(), referenceResolution.x, referenceResolution.y));
     }
     const Vec2 screen = UiSystem::screenSize();
+    if (scaling == CanvasScaling::Expand) {
+        return std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
+    }
     const float widthScale = std::log2(screen.x / referenceResolution.x);
     const float heightScale = std::log2(screen.y / referenceResolution.y);
     return std::exp2(lerp(widthScale, heightScale, matchWidthOrHeight));

@@ -15,11 +15,13 @@
 namespace engine::ui {
 
 enum class CanvasMode { ScreenSpace, WorldSpace };
+enum class CanvasScaling { MatchWidthOrHeight, Expand };
 
 class Canvas : public Component {
   public:
     CanvasMode mode = CanvasMode::ScreenSpace;
     Vec2 referenceResolution{1920.0f, 1080.0f};
+    CanvasScaling scaling = CanvasScaling::MatchWidthOrHeight;
     float matchWidthOrHeight = 0.5f;
     int sortOrder = 0;
 

@@ -1,0 +1,57 @@
+#include "engine/ui/modal_panel.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "engine/scene/runtime.h"
+
+namespace engine::ui {
+namespace {
+
+// Open panels in the order they opened; the process has one window, so one stack.
+std::vector<Ref<ModalPanel>>& openPanels() {
+    static std::vector<Ref<ModalPanel>> panels;
+    return panels;
+}
+
+// The frame (of which runtime) whose back-key release has closed a panel already.
+struct HandledPress {
+    const Runtime* runtime = nullptr;
+    std::int64_t frame = -1;
+};
+HandledPress backHandled;
+
+}  // namespace
+
+ModalPanel* ModalPanel::topmost() {
+    auto& panels = openPanels();
+    std::erase_if(panels, [](const Ref<ModalPanel>& panel) { return !panel; });
+    return panels.empty() ? nullptr : panels.back().get();
+}
+
+void ModalPanel::onEnable() {
+    openPanels().emplace_back(*this);
+    showBackdrop(true);
+}
+
+void ModalPanel::onDisable() {
+    std::erase_if(openPanels(),
+                  [this](const Ref<ModalPanel>& panel) { return !panel || panel.get() == this; });
+    showBackdrop(false);
+}
+
+void ModalPanel::update() {
+    const Input& input = runtime().input();
+    if (!input.getKeyUp(Key::Escape) || topmost() != this) return;
+    const HandledPress now{&runtime(), runtime().time().frameCount()};
+    if (backHandled.runtime == now.runtime && backHandled.frame == now.frame) return;
+    backHandled = now;
+    onBack.raise();
+}
+
+void ModalPanel::showBackdrop(bool shown) {
+    if (backdrop) backdrop->setActive(shown);
+}
+
+}  // namespace engine::ui
