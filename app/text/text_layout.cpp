@@ -115,6 +115,7 @@ TextLayout layoutText(const std::vector<TextRun>& runs, const TextStyle& style, 
     float top = 0.0f;
     if (style.vertical == VerticalAlign::middle) top = (boxSize.y - layout.height) * 0.5f;
     if (style.vertical == VerticalAlign::bottom) top = boxSize.y - layout.height;
+    layout.top = top;
 
     for (size_t row = 0; row < lines.size(); ++row) {
         const Line& line = lines[row];
@@ -122,6 +123,7 @@ TextLayout layoutText(const std::vector<TextRun>& runs, const TextStyle& style, 
         float left = 0.0f;
         if (style.horizontal == HorizontalAlign::centre) left = (boxSize.x - line.width) * 0.5f;
         if (style.horizontal == HorizontalAlign::right) left = boxSize.x - line.width;
+        layout.lineLefts.push_back(left);
         float baseline = top + metrics.ascender + metrics.lineHeight * static_cast<float>(row);
         for (size_t i = 0; i < line.characters.size(); ++i) {
             const Character& c = line.characters[i];

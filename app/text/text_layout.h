@@ -42,7 +42,9 @@ struct PlacedGlyph {
 struct TextLayout {
     std::vector<PlacedGlyph> glyphs;  // spaces and line breaks are left out
     std::vector<float> lineWidths;
-    float height = 0.0f;  // of all lines together
+    std::vector<float> lineLefts;  // each line's left edge, from the box's left, aligned
+    float top = 0.0f;              // of the first line, from the box's top, aligned
+    float height = 0.0f;           // of all lines together
 };
 
 // Places the runs in a box of `boxSize` pixels: word wrap (a word longer than the box breaks

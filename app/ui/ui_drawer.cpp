@@ -90,8 +90,7 @@ void UiDrawer::drawImage(UiDrawList& out, const engine::ui::Image& image, const 
     }
 }
 
-void UiDrawer::drawText(UiDrawList& out, const engine::ui::Text& label, const PixelRect& rect,
-                        float pixelsPerUnit, double time) {
+TextStyle labelStyle(const engine::ui::Text& label, float pixelsPerUnit) {
     TextStyle style;
     style.pixelSize =
         static_cast<int>(std::lround(static_cast<float>(label.fontSize) * pixelsPerUnit));
@@ -99,6 +98,12 @@ void UiDrawer::drawText(UiDrawList& out, const engine::ui::Text& label, const Pi
     style.horizontal = horizontalOf(label.alignment);
     style.vertical = verticalOf(label.alignment);
     style.wrap = label.wrap;
+    return style;
+}
+
+void UiDrawer::drawText(UiDrawList& out, const engine::ui::Text& label, const PixelRect& rect,
+                        float pixelsPerUnit, double time) {
+    const TextStyle style = labelStyle(label, pixelsPerUnit);
     TextLayout layout = text_.draw(out, label.runs(), rect, style);
 
     engine::ui::InputField* focused = engine::ui::InputField::focusedField();
@@ -107,13 +112,8 @@ void UiDrawer::drawText(UiDrawList& out, const engine::ui::Text& label, const Pi
         !layout.lineWidths.empty()) {
         LineMetrics metrics = text_.fonts().regular.lineMetrics(std::max(style.pixelSize, 1));
         float lineWidth = layout.lineWidths.back();
-        float left = rect.min.x;
-        if (style.horizontal == HorizontalAlign::centre) left += (rect.size().x - lineWidth) * 0.5f;
-        if (style.horizontal == HorizontalAlign::right) left += rect.size().x - lineWidth;
-        float top = rect.min.y;
-        if (style.vertical == VerticalAlign::middle) top += (rect.size().y - layout.height) * 0.5f;
-        if (style.vertical == VerticalAlign::bottom) top += rect.size().y - layout.height;
-        top += layout.height - metrics.ascender - metrics.descender;
+        float left = rect.min.x + layout.lineLefts.back();
+        float top = rect.min.y + layout.top + layout.height - metrics.ascender - metrics.descender;
         float x = std::floor(left + lineWidth + 1.0f);
         out.addRect({{x, top},
                      {x + std::max(1.0f, pixelsPerUnit * 2.0f),

@@ -19,6 +19,9 @@ class Text;
 
 namespace app {
 
+// How a label is drawn: its size in pixels at `pixelsPerUnit`, colour, alignment and wrap.
+TextStyle labelStyle(const engine::ui::Text& label, float pixelsPerUnit);
+
 // Draws the engine's widgets: every graphic of the live canvases, bottom first, as the UI
 // system lists them. Images show their sprite (a tinted shape with its glyph, or a picture)
 // with their fill; texts their runs in DejaVu Sans at the canvas's scale; the focused text

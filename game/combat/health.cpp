@@ -24,6 +24,7 @@
 #include "game/combat/targeting.h"
 #include "game/core/character_sheet.h"
 #include "game/core/game_manager.h"
+#include "game/core/run_record.h"
 #include "game/enemies/enemy_pathing.h"
 #include "game/enemies/enemy_properties.h"
 #include "game/online/play_fab_saves.h"
@@ -83,6 +84,7 @@ void health::die() {
 }
 
 void health::enemyDeath() {
+    runRecord::enemyKilled(gameManager::difficultyModifier);
     powerupSpawn();
     if (engine::Object* player = gameManager::playerReference.get()) {
         if (auto* aim = player->getComponent<targeting>()) {

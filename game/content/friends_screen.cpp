@@ -16,8 +16,7 @@ namespace game {
 namespace {
 
 constexpr int screenSortOrder = 31;
-const engine::Vec4 panelColour{0.05f, 0.06f, 0.10f, 0.96f};
-const engine::Vec4 rowColour{0.13f, 0.16f, 0.25f, 0.92f};
+const engine::Vec4 rowColour = menuWidgets::look::card;
 
 std::shared_ptr<const engine::Template> friendRow() {
     return std::make_shared<const engine::Template>("FriendListing", [](engine::Object& root) {
@@ -27,7 +26,7 @@ std::shared_ptr<const engine::Template> friendRow() {
         name.addComponent<engine::ui::RectTransform>().stretch({16.0f, 0.0f, 16.0f, 0.0f});
         auto& text = name.addComponent<engine::ui::Text>();
         text.alignment = engine::ui::TextAlignment::MiddleLeft;
-        text.fontSize = 30;
+        text.fontSize = menuWidgets::look::bodySize;
         text.raycastTarget = false;
         root.addComponent<FriendsListingPrefab>().playerNameText = text;
     });
@@ -39,13 +38,11 @@ engine::Object& buildFriendsScreen(engine::Scene& scene) {
     engine::Object& root = menuWidgets::canvas(scene, "Friends", screenSortOrder);
     auto& controller = root.addComponent<FriendsController>();
     engine::Object& panel =
-        menuWidgets::panel(root, "FriendPanel", {0.0f, 0.0f}, {700.0f, 900.0f}, panelColour);
-    menuWidgets::label(panel, "Title", "Friends", {0.0f, 390.0f}, {600.0f, 80.0f}, 44);
+        menuWidgets::modal(root, "FriendPanel", "Friends", {700.0f, 900.0f}, "CloseFriends",
+                           &FriendsController::OpenCloseFriendsPanel);
     controller.friendScrollView =
-        menuWidgets::scrollList(panel, "FriendList", {0.0f, -10.0f}, {640.0f, 660.0f});
-    menuWidgets::button(panel, "CloseFriends", "Close", {0.0f, -390.0f}, {300.0f, 80.0f},
-                        &FriendsController::OpenCloseFriendsPanel);
-    panel.setActive(false);
+        menuWidgets::scrollList(panel, "FriendList", {0.0f, 0.0f}, {640.0f, 640.0f});
+    menuWidgets::emptyNotice(*controller.friendScrollView, "No friends yet");
     controller.friendPanel = panel;
     controller.listingPrefab = friendRow();
     return root;

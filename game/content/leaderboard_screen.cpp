@@ -18,8 +18,7 @@ namespace {
 
 constexpr int screenSortOrder = 30;
 const engine::Vec2 panelSize{900.0f, 900.0f};
-const engine::Vec2 listSize{840.0f, 660.0f};
-const engine::Vec4 panelColour{0.05f, 0.06f, 0.10f, 0.96f};
+const engine::Vec2 listSize{840.0f, 640.0f};
 
 // A cell of a row: a label over a horizontal slice of it, from `left` to `right` (fractions).
 engine::ui::Text& cell(engine::Object& row, const char* name, float left, float right,
@@ -31,7 +30,7 @@ engine::ui::Text& cell(engine::Object& row, const char* name, float left, float 
     placed.sizeDelta = {-16.0f, 0.0f};
     auto& text = made.addComponent<engine::ui::Text>();
     text.alignment = alignment;
-    text.fontSize = 30;
+    text.fontSize = menuWidgets::look::bodySize;
     text.raycastTarget = false;
     return text;
 }
@@ -57,11 +56,9 @@ struct BoardParts {
 
 BoardParts board(engine::Object& root, const char* name, const char* title, const char* closeName,
                  void (*close)()) {
-    engine::Object& panel = menuWidgets::panel(root, name, {0.0f, 0.0f}, panelSize, panelColour);
-    menuWidgets::label(panel, "Title", title, {0.0f, 390.0f}, {800.0f, 80.0f}, 44);
-    engine::Object& rows = menuWidgets::scrollList(panel, "Rows", {0.0f, -10.0f}, listSize);
-    menuWidgets::button(panel, closeName, "Close", {0.0f, -390.0f}, {300.0f, 80.0f}, close);
-    panel.setActive(false);
+    engine::Object& panel = menuWidgets::modal(root, name, title, panelSize, closeName, close);
+    engine::Object& rows = menuWidgets::scrollList(panel, "Rows", {0.0f, 0.0f}, listSize);
+    menuWidgets::emptyNotice(rows, "No entries yet");
     return {&panel, &rows};
 }
 

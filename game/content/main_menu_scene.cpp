@@ -1,3 +1,4 @@
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,9 @@
 #include "game/content/protocol_screen.h"
 #include "game/online/account_controller.h"
 #include "game/online/account_status_label.h"
+#include "game/online/game_controller.h"
 #include "game/online/persistant_data.h"
+#include "game/online/run_results.h"
 #include "game/run/level_manager.h"
 #include "game/run/level_select.h"
 
@@ -27,9 +30,13 @@ using engine::Vec2;
 using engine::Vec4;
 using engine::ui::InputContentType;
 
-const Vec4 background{0.04f, 0.05f, 0.09f, 1.0f};
-const Vec4 panelColour{0.08f, 0.10f, 0.16f, 0.96f};
-const Vec4 cardColour{0.11f, 0.14f, 0.22f, 1.0f};
+namespace look = w::look;
+
+// The screen's regions (see docs/look.md): the account column on the left, the level list on
+// the right, a bar of menu buttons and the status line at the bottom.
+const Vec2 accountCentre{-640.0f, 0.0f};
+const Vec2 levelsCentre{330.0f, -10.0f};
+const Vec2 levelsSize{1180.0f, 740.0f};
 
 // Every account button acts on the live controller, which outlives the menu it was made in.
 template <typename Action>
@@ -48,17 +55,17 @@ std::function<void(const std::string&)> typedInto(Setter setter) {
 
 // Email, password and user name fields, as the sign-in and the add-login panels hold them.
 void credentialFields(engine::Object& panel, float top) {
-    w::field(panel, "Email", "Email", InputContentType::EmailAddress, {0.0f, top}, {520.0f, 64.0f},
+    const Vec2 size{520.0f, look::buttonHeight};
+    w::field(panel, "Email", "Email", InputContentType::EmailAddress, {0.0f, top}, size,
              typedInto(&AccountController::GET_USER_EMAIL));
-    w::field(panel, "Password", "Password", InputContentType::Password, {0.0f, top - 84.0f},
-             {520.0f, 64.0f}, typedInto(&AccountController::GET_USER_PASSWORD));
+    w::field(panel, "Password", "Password", InputContentType::Password, {0.0f, top - 84.0f}, size,
+             typedInto(&AccountController::GET_USER_PASSWORD));
     w::field(panel, "Username", "User name (to register)", InputContentType::Standard,
-             {0.0f, top - 168.0f}, {520.0f, 64.0f},
-             typedInto(&AccountController::GET_USER_USERNAME));
+             {0.0f, top - 168.0f}, size, typedInto(&AccountController::GET_USER_USERNAME));
 }
 
 AccountController& buildAccount(engine::Scene& scene, engine::Object& screen,
-                                const mainMenuData& data) {
+                                engine::Object& panels, const mainMenuData& data) {
     engine::Object& account = scene.createObject("AccountController");
     auto& controller = account.addComponent<AccountController>();
     controller.AnonymeLogin = data.AnonymeLogin;
@@ -68,27 +75,28 @@ AccountController& buildAccount(engine::Scene& scene, engine::Object& screen,
         static_cast<size_t>(data.skinCount), false);
 
     engine::Object& login =
-        w::panel(screen, "LoginPanel", {-480.0f, 0.0f}, {640.0f, 620.0f}, panelColour);
-    w::label(login, "Title", "Sign in", {0.0f, 250.0f}, {520.0f, 60.0f}, 44);
-    credentialFields(login, 150.0f);
-    w::button(login, "SignIn", "Sign in", {-135.0f, -110.0f}, {250.0f, 70.0f},
+        w::panel(screen, "LoginPanel", accountCentre, {600.0f, 600.0f}, look::panel);
+    w::label(login, "Title", "Sign in", {0.0f, 240.0f}, {520.0f, 64.0f}, look::headingSize);
+    credentialFields(login, 140.0f);
+    w::button(login, "SignIn", "Sign in", {-135.0f, -116.0f}, {250.0f, look::buttonHeight},
               onController([](AccountController& c) { c.LOGIN_ACTION(); }));
-    w::button(login, "Register", "Register", {135.0f, -110.0f}, {250.0f, 70.0f},
+    w::button(login, "Register", "Register", {135.0f, -116.0f}, {250.0f, look::buttonHeight},
               onController([](AccountController& c) { c.ON_CLIC_CREATE_ACCOUNT(); }));
-    w::button(login, "Facebook", "Sign in with Facebook", {0.0f, -200.0f}, {520.0f, 70.0f},
+    w::button(login, "Facebook", "Sign in with Facebook", {0.0f, -204.0f},
+              {520.0f, look::buttonHeight},
               onController([](AccountController& c) { c.Login_With_Facebook(); }));
 
-    engine::Object& addLogin =
-        w::panel(screen, "AddLoginPanel", {-480.0f, 0.0f}, {640.0f, 520.0f}, panelColour);
-    w::label(addLogin, "Title", "Add an email login", {0.0f, 200.0f}, {520.0f, 60.0f}, 40);
-    credentialFields(addLogin, 110.0f);
-    w::button(addLogin, "AddLogin", "Add login", {0.0f, -170.0f}, {520.0f, 70.0f},
+    const auto toggleAddLogin = onController([](AccountController& c) { c.OPEN_RECOVERY_PANEL(); });
+    engine::Object& addLogin = w::modal(panels, "AddLoginPanel", "Add an email login",
+                                        {640.0f, 560.0f}, "Close", toggleAddLogin);
+    credentialFields(addLogin, 130.0f);
+    w::button(addLogin, "AddLogin", "Add login", {0.0f, -126.0f}, {520.0f, look::buttonHeight},
               onController([](AccountController& c) { c.ON_CLIC_ADD_RECOVERY(); }));
 
-    auto& recovery =
-        w::button(screen, "RecoveryButton", "Add email login", {-700.0f, -440.0f}, {360.0f, 70.0f},
-                  onController([](AccountController& c) { c.OPEN_RECOVERY_PANEL(); }));
-    auto& status = w::label(screen, "Status", "", {0.0f, -500.0f}, {1800.0f, 60.0f}, 28);
+    auto& recovery = w::button(screen, "RecoveryButton", "Add email login", {540.0f, -470.0f},
+                               {300.0f, look::buttonHeight}, toggleAddLogin);
+    auto& status =
+        w::label(screen, "Status", "", {0.0f, -400.0f}, {1840.0f, 48.0f}, look::smallSize);
     screen.addComponent<accountStatusLabel>().label = &status;
 
     controller.loginPanel = &login;
@@ -97,40 +105,58 @@ AccountController& buildAccount(engine::Scene& scene, engine::Object& screen,
     return controller;
 }
 
+// One card: its title and starting difficulty on the left, Play and Ranked on the right, the
+// energy a ranked run costs under Ranked.
+engine::Object& levelCard(engine::Object& levels, size_t index, float y, float height,
+                          const mainMenuData::levelCard& designed, levelSelect*& made) {
+    const float width = levelsSize.x - 2.0f * look::gap;
+    engine::Object& card =
+        w::panel(levels, "Card" + std::to_string(index), {0.0f, y}, {width, height}, look::card);
+    made = &card.addComponent<levelSelect>();
+    made->startingDifficulty = designed.startingDifficulty;
+    w::label(card, "Title", designed.title, {-300.0f, 18.0f}, {500.0f, 44.0f}, look::bodySize)
+        .alignment = engine::ui::TextAlignment::MiddleLeft;
+    auto& difficulty =
+        w::label(card, "Difficulty", "Difficulty " + std::to_string(designed.startingDifficulty),
+                 {-300.0f, -24.0f}, {500.0f, 36.0f}, look::smallSize);
+    difficulty.alignment = engine::ui::TextAlignment::MiddleLeft;
+    difficulty.color = look::faintText;
+    const engine::Ref<levelSelect> selected(*made);
+    w::button(card, "Play", "Play", {180.0f, 0.0f}, {200.0f, look::buttonHeight}, [selected] {
+        if (selected) selected->enterGame(false);
+    });
+    w::button(card, "Ranked", "Ranked", {410.0f, 10.0f}, {220.0f, 56.0f}, [selected] {
+        if (selected) selected->enterGame(true);
+    });
+    return card;
+}
+
 void buildLevelCards(engine::Object& screen, const mainMenuData& data,
                      engine::ui::Toggle& storeToggle, engine::Object& loadingScreen) {
-    engine::Object& levels =
-        w::panel(screen, "Levels", {420.0f, 20.0f}, {900.0f, 900.0f}, panelColour);
+    engine::Object& levels = w::panel(screen, "Levels", levelsCentre, levelsSize, look::panel);
+    w::label(levels, "Heading", "Levels", {0.0f, levelsSize.y * 0.5f - 44.0f},
+             {levelsSize.x - 2.0f * look::gap, 56.0f}, look::headingSize);
     std::vector<engine::Ref<engine::Object>> cards;
     std::vector<engine::Ref<engine::Object>> costs;
-    const float rowHeight = 860.0f / static_cast<float>(data.levelCards.size());
+    const float listTop = levelsSize.y * 0.5f - 88.0f;
+    const float rowHeight =
+        (levelsSize.y - 88.0f - look::gap) / static_cast<float>(data.levelCards.size());
     for (size_t i = 0; i < data.levelCards.size(); ++i) {
-        const auto& designed = data.levelCards[i];
-        const float y = 430.0f - rowHeight * (static_cast<float>(i) + 0.5f);
-        engine::Object& card = w::panel(levels, "Card" + std::to_string(i), {0.0f, y},
-                                        {860.0f, rowHeight - 12.0f}, cardColour);
-        auto& level = card.addComponent<levelSelect>();
-        level.startingDifficulty = designed.startingDifficulty;
-        level.storeToggle = &storeToggle;
-        level.loadingScreen = &loadingScreen;
-        w::label(card, "Title", designed.title, {-250.0f, 12.0f}, {340.0f, 48.0f}, 34);
-        w::label(card, "Difficulty", "Difficulty " + std::to_string(designed.startingDifficulty),
-                 {-250.0f, -28.0f}, {340.0f, 36.0f}, 24);
-        const engine::Ref<levelSelect> selected(level);
-        w::button(card, "Play", "Play", {90.0f, 0.0f}, {170.0f, 64.0f}, [selected] {
-            if (selected) selected->enterGame(false);
-        });
-        w::button(card, "Ranked", "Ranked", {290.0f, 0.0f}, {190.0f, 64.0f}, [selected] {
-            if (selected) selected->enterGame(true);
-        });
+        const float y = listTop - rowHeight * (static_cast<float>(i) + 0.5f);
+        levelSelect* level = nullptr;
+        engine::Object& card =
+            levelCard(levels, i, y, rowHeight - 12.0f, data.levelCards[i], level);
+        level->storeToggle = &storeToggle;
+        level->loadingScreen = &loadingScreen;
         auto& cost =
             w::label(card, "EnergyCost", std::to_string(levelSelect::rankedEnergyCost) + " energy",
-                     {290.0f, -44.0f}, {190.0f, 28.0f}, 20);
+                     {410.0f, -34.0f}, {220.0f, 30.0f}, look::smallSize);
+        cost.color = look::accent;
         cards.emplace_back(card);
         costs.emplace_back(cost.object());
     }
-    auto& waiting =
-        w::label(levels, "Waiting", "Loading your levels...", {0.0f, 0.0f}, {800.0f, 60.0f}, 36);
+    auto& waiting = w::label(levels, "Waiting", "Loading your levels...", {0.0f, 0.0f},
+                             {800.0f, 60.0f}, look::bodySize);
     // Added last: enabling it hides the cards until the profile is known.
     auto& manager = levels.addComponent<levelManager>();
     manager.card = std::move(cards);
@@ -139,38 +165,59 @@ void buildLevelCards(engine::Object& screen, const mainMenuData& data,
     manager.updateData();
 }
 
+// The results of the run just over, over the menu; they post the run to the account.
+void buildRunResults(engine::Object& panels, GameController& stats) {
+    const auto shown = std::make_shared<engine::Ref<engine::Object>>();
+    engine::Object& panel =
+        w::modal(panels, "ResultsPanel", "Run complete", {720.0f, 560.0f}, "Close", [shown] {
+            if (*shown) (*shown)->setActive(false);
+        });
+    *shown = &panel;
+    auto& results = panels.addComponent<runResults>();
+    results.panel = &panel;
+    results.summary =
+        &w::label(panel, "Summary", "", {0.0f, 10.0f}, {640.0f, 340.0f}, look::bodySize);
+    results.stats = stats;
+}
+
 }  // namespace
 
 void buildMainMenuScene(engine::Scene& scene) {
     const mainMenuData data = mainMenuData::load(mainMenuData::defaultFile());
 
     engine::Object& screen = w::canvas(scene, "MainMenu");
-    w::fullPanel(screen, "Background", background);
-    w::label(screen, "GameTitle", "<b>PRISMFALL</b>", {0.0f, 480.0f}, {1200.0f, 90.0f}, 72);
+    w::fullPanel(screen, "Background", look::background);
+    w::label(screen, "GameTitle", "<b>PRISMFALL</b>", {0.0f, 470.0f}, {700.0f, 90.0f},
+             look::titleSize)
+        .color = look::accent;
 
-    engine::Object& overlay = w::canvas(scene, "LoadingCanvas", 10);
-    engine::Object& loading = w::fullPanel(overlay, "LoadingScreen", background);
-    w::label(loading, "Text", "Loading...", {0.0f, 0.0f}, {800.0f, 80.0f}, 56);
+    // Above the menu's two screens, below the leaderboards and friends kept across runs.
+    engine::Object& panels = w::canvas(scene, "MenuPanels", 20);
+    engine::Object& overlay = w::canvas(scene, "LoadingCanvas", 40);
+    engine::Object& loading = w::fullPanel(overlay, "LoadingScreen", look::background);
+    w::label(loading, "Text", "Loading...", {0.0f, 0.0f}, {800.0f, 80.0f}, look::headingSize);
     loading.setActive(false);
 
-    auto& storeToggle =
-        w::toggle(screen, "StoreToggle", "Store", {780.0f, 480.0f}, {240.0f, 70.0f}, {});
+    auto& storeToggle = w::toggle(screen, "StoreToggle", "Store", {800.0f, 470.0f},
+                                  {240.0f, look::buttonHeight}, {});
     buildLevelCards(screen, data, storeToggle, loading);
     // Before the store, so the store a scrap shortfall opens is drawn over the protocols.
     protocolManager& protocols =
         buildProtocolScreen(screen, levelContent::shipped().loot(), storeToggle);
     // The store opens over the cards; its offers belong to the currency screens.
+    const engine::Ref<engine::ui::Toggle> toggle(storeToggle);
     engine::Object& store =
-        w::panel(screen, "StorePanel", {420.0f, 20.0f}, {900.0f, 900.0f}, panelColour);
-    w::label(store, "Title", "Store", {0.0f, 400.0f}, {800.0f, 60.0f}, 44);
+        w::modal(panels, "StorePanel", "Store", {900.0f, 600.0f}, "Close", [toggle] {
+            if (toggle) toggle->setIsOn(false);
+        });
     buildConversionOffers(store);
-    store.setActive(false);
     storeToggle.onValueChanged.add([storePanel = engine::Ref<engine::Object>(store)](bool on) {
         if (storePanel) storePanel->setActive(on);
     });
-    buildAccount(scene, screen, data);
+    buildAccount(scene, screen, panels, data);
     // Account strip (with the menu's sign-out), leaderboards, friends, stats and skin shop.
-    buildOnlineMenu(scene, data.skinCount);
+    engine::Object& online = buildOnlineMenu(scene, panels, data.skinCount);
+    buildRunResults(panels, *online.getComponentInChildren<GameController>());
     buildBalanceStrip(screen, storeToggle);
     buildParagonScreen(scene, storeToggle, protocols,
                        screen.transform().find("ProtocolsToggle")->object());

@@ -3,17 +3,19 @@
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/empty_list_notice.h"
 #include "engine/ui/image.h"
+#include "engine/ui/modal_panel.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 
 namespace game::menuWidgets {
 namespace {
 
-const engine::Vec4 buttonColour{0.16f, 0.22f, 0.36f, 1.0f};
-const engine::Vec4 fieldColour{0.10f, 0.12f, 0.18f, 1.0f};
-const engine::Vec4 textColour{0.93f, 0.95f, 1.0f, 1.0f};
-const engine::Vec4 faintText{0.6f, 0.64f, 0.72f, 1.0f};
+const engine::Vec4 buttonColour{0.18f, 0.25f, 0.42f, 1.0f};
+const engine::Vec4 fieldColour{0.05f, 0.06f, 0.10f, 1.0f};
+const engine::Vec4 textColour = look::text;
+const engine::Vec4 faintText = look::faintText;
 
 engine::Object& placed(engine::Object& parent, const std::string& name, engine::Vec2 position,
                        engine::Vec2 size) {
@@ -40,6 +42,7 @@ engine::Object& canvas(engine::Scene& scene, const std::string& name, int sortOr
     engine::Object& root = scene.createObject(name);
     auto& made = root.addComponent<engine::ui::Canvas>();
     made.referenceResolution = {1920.0f, 1080.0f};
+    made.scaling = engine::ui::CanvasScaling::Expand;
     made.sortOrder = sortOrder;
     return root;
 }
@@ -56,6 +59,35 @@ engine::Object& fullPanel(engine::Object& parent, const std::string& name, engin
     made.addComponent<engine::ui::RectTransform>().stretch();
     made.addComponent<engine::ui::Image>().color = colour;
     return made;
+}
+
+engine::Object& modal(engine::Object& parent, const std::string& name, const std::string& heading,
+                      engine::Vec2 size, const std::string& closeName,
+                      std::function<void()> close) {
+    engine::Object& backdrop = fullPanel(parent, name + "Backdrop", look::backdrop);
+    backdrop.setActive(false);
+    engine::Object& made = panel(parent, name, {0.0f, 0.0f}, size, look::panel);
+    const float top = size.y * 0.5f;
+    label(made, "Title", heading, {0.0f, top - 60.0f}, {size.x - 2.0f * look::gap, 72.0f},
+          look::headingSize);
+    button(made, closeName, "Close", {0.0f, -top + 56.0f}, {300.0f, look::buttonHeight}, close);
+    auto& modalPanel = made.addComponent<engine::ui::ModalPanel>();
+    modalPanel.backdrop = &backdrop;
+    if (close) modalPanel.onBack.add(std::move(close));
+    made.setActive(false);
+    return made;
+}
+
+engine::ui::Text& emptyNotice(engine::Object& content, const std::string& text) {
+    engine::Object& list = content.transform().parent()->object();
+    const float width = list.getComponent<engine::ui::RectTransform>()->sizeDelta.x;
+    engine::ui::Text& notice =
+        label(list, "Empty", text, {0.0f, 0.0f}, {width - 2.0f * look::gap, 60.0f}, look::bodySize);
+    notice.color = look::faintText;
+    auto& watch = list.addComponent<engine::ui::EmptyListNotice>();
+    watch.content = &content;
+    watch.notice = &notice.object();
+    return notice;
 }
 
 engine::ui::Text& label(engine::Object& parent, const std::string& name, const std::string& text,

@@ -18,9 +18,27 @@ class Toggle;
 
 namespace game::menuWidgets {
 
-// Shorthands for the menu screens' widgets. Positions and sizes are canvas units of the
-// 1920 x 1080 reference screen; a position places the widget's centre relative to the centre
-// of its parent. An empty handler adds no listener.
+// Shorthands for the menu screens' widgets, in the look of docs/look.md. Positions and sizes
+// are canvas units of the 1920 x 1080 reference screen, which every window shows whole (the
+// canvas expands beyond it along the longer side); a position places the widget's centre
+// relative to the centre of its parent. An empty handler adds no listener.
+
+// The palette and type sizes (canvas units) every screen shares.
+namespace look {
+inline constexpr engine::Vec4 background{0.04f, 0.05f, 0.09f, 1.0f};
+inline constexpr engine::Vec4 panel{0.08f, 0.10f, 0.16f, 1.0f};
+inline constexpr engine::Vec4 card{0.12f, 0.15f, 0.23f, 1.0f};
+inline constexpr engine::Vec4 backdrop{0.0f, 0.0f, 0.02f, 0.72f};
+inline constexpr engine::Vec4 accent{0.98f, 0.72f, 0.22f, 1.0f};
+inline constexpr engine::Vec4 text{0.93f, 0.95f, 1.0f, 1.0f};
+inline constexpr engine::Vec4 faintText{0.62f, 0.66f, 0.76f, 1.0f};
+inline constexpr int titleSize = 72;
+inline constexpr int headingSize = 44;
+inline constexpr int bodySize = 34;
+inline constexpr int smallSize = 28;
+inline constexpr float gap = 24.0f;
+inline constexpr float buttonHeight = 64.0f;
+}  // namespace look
 
 // A root screen canvas.
 engine::Object& canvas(engine::Scene& scene, const std::string& name, int sortOrder = 0);
@@ -41,5 +59,15 @@ engine::ui::InputField& field(engine::Object& parent, const std::string& name,
 engine::ui::Toggle& toggle(engine::Object& parent, const std::string& name,
                            const std::string& caption, engine::Vec2 position, engine::Vec2 size,
                            std::function<void(bool)> onChange);
+
+// A modal panel of `size` in the middle of the screen, over a dimmed backdrop that covers the
+// whole window (the sibling "<name>Backdrop" drawn before it): a heading at its top and a
+// close button `closeName` ("Close") at its bottom, both calling `close`, as does the back key.
+// Starts hidden; showing or hiding the panel shows or hides its backdrop.
+engine::Object& modal(engine::Object& parent, const std::string& name, const std::string& heading,
+                      engine::Vec2 size, const std::string& closeName, std::function<void()> close);
+// A line in the middle of a scroll list, shown while its `content` (as scrollList returns it)
+// holds no row.
+engine::ui::Text& emptyNotice(engine::Object& content, const std::string& text);
 
 }  // namespace game::menuWidgets

@@ -6,6 +6,7 @@
 #include "engine/scene/runtime.h"
 #include "game/core/character_sheet.h"
 #include "game/core/game_manager.h"
+#include "game/core/run_record.h"
 #include "game/online/play_fab_saves.h"
 #include "rules/rewards.h"
 
@@ -31,6 +32,7 @@ void SceneSystem::startGame(int32_t difficulty) {
     runLevel = 0;
     money = 0;
     hasRevivedOnce = false;
+    runRecord::begin();
     gameManager::difficultyModifier = difficulty;
     levelMoneyReward = rules::levelMoneyReward(difficulty, isRank);
     characterSheet::calculateStats(true);
@@ -65,6 +67,7 @@ void SceneSystem::reset() {
     levelMoneyReward = 0;
     isRank = false;
     hasRevivedOnce = false;
+    runRecord::reset();
     currentRuntime = nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/scene/runtime.h"
 #include "game/combat/targeting.h"
 #include "game/core/game_manager.h"
+#include "game/core/run_record.h"
 #include "game/core/scene_system.h"
 #include "game/loot/loot_window.h"
 #include "game/loot/protocol_window.h"
@@ -53,6 +54,7 @@ void exitBeacon::open() {
     col->setEnabled(true);
     SceneSystem::money += SceneSystem::levelMoneyReward;
     PlayFabSaves::AddMoney(SceneSystem::levelMoneyReward);
+    runRecord::levelCleared(gameManager::difficultyModifier);
 }
 
 void exitBeacon::onTriggerEnter(engine::Collider& other) {

@@ -94,28 +94,28 @@ TEST_F(MainMenuSceneTest, SignInPanelFieldsAndButtonsReachTheLiveController) {
         [] { return AccountController::controller && AccountController::controller->signedIn; }));
     // Signed in by device id; the fields still drive an email sign-in from the add-login form.
     ui.click("MainMenu/RecoveryButton");
-    ASSERT_TRUE(ui.visible("MainMenu/AddLoginPanel"));
-    ui.type("MainMenu/AddLoginPanel/Email", "nova@example.test");
-    ui.type("MainMenu/AddLoginPanel/Password", "secret-pass");
-    ui.type("MainMenu/AddLoginPanel/Username", "nova");
-    EXPECT_EQ(ui.text("MainMenu/AddLoginPanel/Password"), "***********");
+    ASSERT_TRUE(ui.visible("MenuPanels/AddLoginPanel"));
+    ui.type("MenuPanels/AddLoginPanel/Email", "nova@example.test");
+    ui.type("MenuPanels/AddLoginPanel/Password", "secret-pass");
+    ui.type("MenuPanels/AddLoginPanel/Username", "nova");
+    EXPECT_EQ(ui.text("MenuPanels/AddLoginPanel/Password"), "***********");
     AccountController& controller = *AccountController::controller;
     EXPECT_EQ(controller.userEmail, "nova@example.test");
     EXPECT_EQ(controller.userPassword, "secret-pass");
-    ui.click("MainMenu/AddLoginPanel/AddLogin");
+    ui.click("MenuPanels/AddLoginPanel/AddLogin");
     ASSERT_TRUE(runUntil([&] { return !net.fake.requestsTo("POST /v1/account/email").empty(); }));
     const auto added = net.fake.requestsTo("POST /v1/account/email");
     EXPECT_EQ(nlohmann::json::parse(added[0].body)["username"], "nova");
-    ASSERT_TRUE(runUntil([&] { return !ui.visible("MainMenu/AddLoginPanel"); }));
+    ASSERT_TRUE(runUntil([&] { return !ui.visible("MenuPanels/AddLoginPanel"); }));
     EXPECT_EQ(ui.text("MainMenu/Status"), "you're now connected!");
 }
 
 TEST_F(MainMenuSceneTest, StoreToggleOpensTheStoreOverTheCards) {
-    EXPECT_FALSE(ui.visible("MainMenu/StorePanel"));
+    EXPECT_FALSE(ui.visible("MenuPanels/StorePanel"));
     ui.setToggle("MainMenu/StoreToggle", true);
-    EXPECT_TRUE(ui.visible("MainMenu/StorePanel"));
+    EXPECT_TRUE(ui.visible("MenuPanels/StorePanel"));
     ui.setToggle("MainMenu/StoreToggle", false);
-    EXPECT_FALSE(ui.visible("MainMenu/StorePanel"));
+    EXPECT_FALSE(ui.visible("MenuPanels/StorePanel"));
 }
 
 }  // namespace

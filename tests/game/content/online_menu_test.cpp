@@ -146,32 +146,31 @@ TEST_F(OnlineMenuTest, AddFriendFieldAndFriendsPanelOutliveAMenuReload) {
 
 TEST_F(OnlineMenuTest, StatsPanelAndSkinShopWorkFromTheMenu) {
     ui.click("OnlineMenu/Buttons/Stats");
-    ASSERT_TRUE(ui.visible("OnlineMenu/Profile/StatsPanel"));
+    ASSERT_TRUE(ui.visible("MenuPanels/StatsPanel"));
     wait(1.0);
-    EXPECT_EQ(ui.text("OnlineMenu/Profile/StatsPanel/UserId"),
-              "Connected to user 00000000000000A1");
-    EXPECT_EQ(ui.text("OnlineMenu/Profile/StatsPanel/HightScore"), "Hight Score: 0");
+    EXPECT_EQ(ui.text("MenuPanels/StatsPanel/UserId"), "Connected to user 00000000000000A1");
+    EXPECT_EQ(ui.text("MenuPanels/StatsPanel/HightScore"), "Hight Score: 0");
     EXPECT_FALSE(ui.visible("OnlineMenu/Profile/StatsLoading"));
-    ui.click("OnlineMenu/Profile/StatsPanel/Close");
-    EXPECT_FALSE(ui.visible("OnlineMenu/Profile/StatsPanel"));
+    ui.click("MenuPanels/StatsPanel/Close");
+    EXPECT_FALSE(ui.visible("MenuPanels/StatsPanel"));
 
     ui.click("OnlineMenu/Buttons/Skins");
-    ASSERT_TRUE(ui.visible("OnlineMenu/Profile/ShopPanel"));
-    EXPECT_TRUE(ui.visible("OnlineMenu/Profile/ShopPanel/Skin0/Lock"));
-    EXPECT_THROW(ui.click("OnlineMenu/Profile/ShopPanel/Skin0/Select"), std::logic_error)
+    ASSERT_TRUE(ui.visible("MenuPanels/ShopPanel"));
+    EXPECT_TRUE(ui.visible("MenuPanels/ShopPanel/Skin0/Lock"));
+    EXPECT_THROW(ui.click("MenuPanels/ShopPanel/Skin0/Select"), std::logic_error)
         << "a locked skin cannot be chosen";
-    ui.click("OnlineMenu/Profile/ShopPanel/Skin0/Lock/Unlock");
-    EXPECT_FALSE(ui.visible("OnlineMenu/Profile/ShopPanel/Skin0/Lock"));
-    ui.click("OnlineMenu/Profile/ShopPanel/Skin0/Select");
+    ui.click("MenuPanels/ShopPanel/Skin0/Lock/Unlock");
+    EXPECT_FALSE(ui.visible("MenuPanels/ShopPanel/Skin0/Lock"));
+    ui.click("MenuPanels/ShopPanel/Skin0/Select");
     EXPECT_EQ(PersistantData::pd->currentSkin, 0);
     ASSERT_TRUE(runUntil([&] { return !net.fake.requestsTo("PUT /v1/user-data").empty(); }));
     EXPECT_EQ(json::parse(net.fake.requestsTo("PUT /v1/user-data")[0].body)["data"]["skins"],
               "1000000");
 
     // Currencies are on in the shipped menu: skin 2 costs 200 of the player's "GO", who has 0.
-    ui.click("OnlineMenu/Profile/ShopPanel/Skin2/Lock/Unlock");
+    ui.click("MenuPanels/ShopPanel/Skin2/Lock/Unlock");
     EXPECT_EQ(AccountController::DebugMessageValue, "Not enough money");
-    EXPECT_TRUE(ui.visible("OnlineMenu/Profile/ShopPanel/Skin2/Lock"));
+    EXPECT_TRUE(ui.visible("MenuPanels/ShopPanel/Skin2/Lock"));
 }
 
 TEST_F(OnlineMenuTest, SignOutWithoutFacebookSignsOutAndQuits) {

@@ -1,0 +1,205 @@
+// Every screen of the menu and the level, at the four window sizes the game is made for, keeps
+// the layout rules of screen_layout.h; every modal panel closes by the back key.
+
+#include "screen_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "engine/input/scripted_input.h"
+#include "engine/scene/runtime.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_driver.h"
+#include "engine/ui/ui_system.h"
+#include "game/content/game_process.h"
+#include "game/core/character_sheet.h"
+#include "game/core/game_manager.h"
+#include "game/core/scene_system.h"
+#include "game/online/account_controller.h"
+#include "game/online/play_fab_inventory.h"
+#include "game/online/play_fab_saves.h"
+#include "tests/game/temp_file.h"
+
+namespace app::testing {
+namespace {
+
+const glm::vec2 kWindows[] = {
+    {1280.0f, 720.0f}, {1920.0f, 1080.0f}, {2400.0f, 1080.0f}, {800.0f, 600.0f}};
+
+void resetRecords() {
+    game::AccountController::reset();
+    game::PlayFabSaves::reset();
+    game::PlayFabInventory::reset();
+    game::SceneSystem::reset();
+    game::characterSheet::reset();
+    game::gameManager::reset();
+}
+
+game::OnlineSettings embedded() {
+    game::OnlineSettings settings;
+    settings.dataFolder = game::testing::tempFile("data");
+    std::filesystem::create_directories(settings.dataFolder);
+    return settings;
+}
+
+// The whole game, headless, against the embedded backend, at 30 frames per second.
+class ScreenLayoutTest : public ::testing::Test {
+  protected:
+    ScreenLayoutTest()
+        : clean_(),
+          runtime(game::testing::isolatedRuntime()),
+          game(runtime, embedded()),
+          ui(runtime) {}
+    ~ScreenLayoutTest() override { engine::ui::UiSystem::setScreenSize({1280.0f, 720.0f}); }
+
+    void frame() {
+        runtime.step(1.0 / 30.0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    bool playUntil(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            frame();
+        }
+        return true;
+    }
+    void frames(int count) {
+        for (int i = 0; i < count; ++i)
+            frame();
+    }
+    // Pressed in one frame, released in the next, as a player taps it.
+    void tapBackKey() {
+        runtime.input().scripted().setKey(engine::Key::Escape, true);
+        frame();
+        runtime.input().scripted().setKey(engine::Key::Escape, false);
+        frame();
+    }
+
+    void expectTidy(const std::string& screen) {
+        for (glm::vec2 window : kWindows) {
+            std::string listed;
+            for (const std::string& problem : layout.problems(runtime, window))
+                listed += "\n  " + problem;
+            EXPECT_TRUE(listed.empty())
+                << screen << " at " << window.x << "x" << window.y << ":" << listed;
+        }
+    }
+
+    struct CleanRecords {
+        CleanRecords() { resetRecords(); }
+        ~CleanRecords() { resetRecords(); }
+    } clean_;
+    engine::Runtime runtime;
+    game::GameProcess game;
+    engine::ui::UiDriver ui;
+    ScreenLayout layout;
+};
+
+// The rules themselves, on a screen that breaks each once: two labels over each other, a label
+// too long for its panel, a button past the window's right edge.
+TEST(ScreenLayout, FindsOverlapsTextsLeavingTheirPanelAndButtonsOutsideTheWindow) {
+    engine::Runtime runtime;
+    engine::Object& root = runtime.scene().createObject("Screen");
+    auto& canvas = root.addComponent<engine::ui::Canvas>();
+    canvas.referenceResolution = {1280.0f, 720.0f};
+    const auto place = [&](const char* name, engine::Object& parent, engine::Vec2 at,
+                           engine::Vec2 size) -> engine::Object& {
+        engine::Object& made = parent.createChild(name);
+        made.addComponent<engine::ui::RectTransform>().anchorAt(engine::Vec2{0.5f}, size, at);
+        return made;
+    };
+    for (const char* name : {"First", "Second"})
+        place(name, root, {0.0f, 200.0f}, {400.0f, 60.0f})
+            .addComponent<engine::ui::Text>("Overlapping words")
+            .alignment = engine::ui::TextAlignment::MiddleCenter;
+    engine::Object& panel = place("Panel", root, {0.0f, -100.0f}, {200.0f, 60.0f});
+    panel.addComponent<engine::ui::Image>();
+    place("Long", panel, {0.0f, 0.0f}, {200.0f, 60.0f})
+        .addComponent<engine::ui::Text>("Far too long a line for so small a panel")
+        .wrap = false;
+    engine::Object& off = place("Off", root, {700.0f, 0.0f}, {200.0f, 60.0f});
+    off.addComponent<engine::ui::Image>();
+    off.addComponent<engine::ui::Button>();
+
+    ScreenLayout layout;
+    const std::vector<std::string> found = layout.problems(runtime, {1280.0f, 720.0f});
+    engine::ui::UiSystem::setScreenSize({1280.0f, 720.0f});
+    ASSERT_EQ(found.size(), 3u) << ::testing::PrintToString(found);
+    EXPECT_NE(found[0].find("Screen/Off leaves the window"), std::string::npos) << found[0];
+    EXPECT_NE(found[1].find("Screen/First"), std::string::npos) << found[1];
+    EXPECT_NE(found[1].find("overlaps Screen/Second"), std::string::npos) << found[1];
+    EXPECT_NE(found[2].find("Screen/Panel/Long"), std::string::npos) << found[2];
+    EXPECT_NE(found[2].find("leaves Screen/Panel"), std::string::npos) << found[2];
+}
+
+TEST_F(ScreenLayoutTest, EveryMenuScreenHoldsAtEverySizeAndEachPanelClosesByTheBackKey) {
+    game.start();
+    frames(2);
+    expectTidy("main menu before the profile is known");
+    ASSERT_TRUE(playUntil([this] {
+        return game::AccountController::controller &&
+               game::AccountController::controller->signedIn &&
+               !ui.visible("MainMenu/Levels/Waiting");
+    }));
+    expectTidy("main menu");
+
+    struct Panel {
+        const char* opener;  // a button, or the store toggle
+        const char* panel;
+    };
+    const Panel panels[] = {
+        {"OnlineMenu/Buttons/Stats", "MenuPanels/StatsPanel"},
+        {"OnlineMenu/Buttons/Skins", "MenuPanels/ShopPanel"},
+        {"MainMenu/StoreToggle", "MenuPanels/StorePanel"},
+        {"MainMenu/RecoveryButton", "MenuPanels/AddLoginPanel"},
+        {"OnlineMenu/Buttons/Leaderboard", "Leaderboards/LeaderboardPanel"},
+        {"OnlineMenu/Buttons/FriendsLeaderboard", "Leaderboards/FriendsLeaderboardPanel"},
+        {"OnlineMenu/Buttons/Friends", "Friends/FriendPanel"},
+    };
+    for (const Panel& p : panels) {
+        SCOPED_TRACE(p.panel);
+        if (std::string(p.opener) == "MainMenu/StoreToggle") {
+            ui.setToggle(p.opener, true);
+        } else {
+            ui.click(p.opener);
+        }
+        ASSERT_TRUE(playUntil([&] { return ui.visible(p.panel); }));
+        frames(40);  // lists answered, labels refreshed
+        expectTidy(p.panel);
+        tapBackKey();
+        EXPECT_FALSE(ui.visible(p.panel)) << "the back key closes it";
+        EXPECT_FALSE(ui.visible(std::string(p.panel) + "Backdrop"));
+    }
+    EXPECT_FALSE(ui.isOn("MainMenu/StoreToggle")) << "closing the store turns its toggle off";
+}
+
+TEST_F(ScreenLayoutTest, EveryLevelScreenHoldsAtEverySize) {
+    runtime.setTargetFrameRate(30);
+    game::SceneSystem::startGame(6);
+    ASSERT_TRUE(playUntil([] { return bool(game::gameManager::playerReference); }));
+    frames(30);
+    expectTidy("level");
+
+    // As the exit does when the player reaches it.
+    game::gameManager::controlFreak->setActive(false);
+    game::gameManager::upgradePanel->setActive(true);
+    frame();
+    expectTidy("perk prompt");
+    ui.click("UpgradePanel/Prompt/Proceed");
+    frames(100);  // the roulette has stopped
+    expectTidy("perk roulette");
+    ui.click("UpgradePanel/Roulette/Slot1");
+    frame();
+    expectTidy("perk chosen");
+}
+
+}  // namespace
+}  // namespace app::testing
