@@ -12,6 +12,7 @@
 #include "engine/scene/template.h"
 #include "game/combat/effect_playback.h"
 #include "game/combat/health.h"
+#include "game/combat/hit_report.h"
 #include "game/combat/properties.h"
 #include "game/combat/required_component.h"
 #include "game/combat/timed_life.h"
@@ -77,14 +78,21 @@ void impactCollider::onTriggerEnter(engine::Collider& other) {
     const int32_t base = dmg;
     others.emplace_back(&other);
     if (ChainEffect) {
-        victimHealth->applyDamage(dmg);
+        hit(victim, *victimHealth, false);
         return;
     }
     const bool matches = !victimEnemy || victimEnemy->elementalIndex == eleIndex;
     if (matches) matchingHit(victim, *victimHealth, base);
-    victimHealth->applyDamage(dmg);
+    hit(victim, *victimHealth, matches && victimEnemy);
     victimHealth->propScript->statusEffects(debuffArmor, debuffSpeed, debuffDamage, debuffDOTArmor,
                                             debuffROF, dotDur);
+}
+
+void impactCollider::hit(engine::Object& victim, health& victimHealth, bool bonus) {
+    const int32_t before = victimHealth.propScript->health;
+    victimHealth.applyDamage(dmg);
+    hitReport::landed.raise({&victim, victim.transform().position() + engine::Vec3{0, 1, 0},
+                             before - victimHealth.propScript->health, eleIndex, bonus});
 }
 
 void impactCollider::matchingHit(engine::Object& victim, health& victimHealth, int32_t base) {

@@ -81,6 +81,8 @@ class impactCollider : public impactArming {
     void arm(properties& owner, int32_t weaponIndex, int32_t elementIndex, bool isChainEffect);
 
   private:
+    // Applies the damage and reports the hit (bonus: the element matched an enemy).
+    void hit(engine::Object& victim, health& victimHealth, bool bonus);
     void matchingHit(engine::Object& victim, health& victimHealth, int32_t base);
     void startBurn(engine::Object& victim, health& victimHealth);
     engine::Routine showOnVictims(engine::Ref<engine::ParticleEmitter> effect);

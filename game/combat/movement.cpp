@@ -153,9 +153,8 @@ void movement::steer(engine::Vec3 motion, bool recharging) {
 }
 
 void movement::showHealthBars() const {
-    if (engine::ui::Slider* bar = gameManager::playerHPSlider.get()) {
-        bar->object().setActive(!targeting_->allEnemies.empty());
-    }
+    // The player's bar stays up the whole level: its health matters between waves too.
+    if (engine::ui::Slider* bar = gameManager::playerHPSlider.get()) bar->object().setActive(true);
     if (engine::ui::Slider* bar = gameManager::enemyHPSlider.get()) {
         bar->object().setActive((gameManager::nearestEnemy && fireFlag_) ||
                                 targeting_->lockedEnemy);

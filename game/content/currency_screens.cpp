@@ -95,12 +95,9 @@ void buildBalanceStrip(engine::Object& screen, engine::ui::Toggle& storeToggle) 
 }
 
 void buildRunMoneyLabel(engine::Object& canvas) {
-    engine::Object& cell =
-        w::panel(canvas, "RunMoney", {-820.0f, 470.0f}, {240.0f, 80.0f}, cellColour);
-    cell.getComponent<engine::ui::Image>()->raycastTarget = false;
-    auto& shown = cell.addComponent<currency>();
-    w::label(cell, "Caption", "Coins this run", {0.0f, 20.0f}, {230.0f, 28.0f}, 20);
-    shown.money = w::label(cell, "Amount", "0", {0.0f, -12.0f}, {230.0f, 36.0f}, 30);
+    engine::ui::Text& amount =
+        w::counterCell(canvas, "RunMoney", "Coins this run", {-800.0f, 470.0f});
+    amount.object().transform().parent()->object().addComponent<currency>().money = amount;
 }
 
 }  // namespace game

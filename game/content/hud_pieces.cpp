@@ -9,8 +9,10 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/slider_value_label.h"
 #include "engine/ui/text.h"
 #include "engine/ui/touch_only_canvas.h"
+#include "game/combat/hit_feedback.h"
 #include "game/combat/hp_bar.h"
 #include "game/combat/shoot_button_fill.h"
 #include "game/combat/shooting.h"
@@ -18,6 +20,7 @@
 #include "game/content/menu_widgets.h"
 #include "game/content/player_data.h"
 #include "game/content/player_template.h"
+#include "game/run/run_score_label.h"
 
 namespace game {
 namespace {
@@ -48,7 +51,7 @@ engine::ui::Slider& addBar(engine::Object& holder, Vec2 position, Vec2 size, Vec
 engine::Template healthBar(bool enemy, const std::array<Vec4, 6>& colours) {
     return engine::Template(
         enemy ? "enemyHealthBar" : "playerHealthBar", [enemy, colours](engine::Object& root) {
-            const Vec2 size = enemy ? Vec2{700.0f, 30.0f} : Vec2{600.0f, 26.0f};
+            const Vec2 size = enemy ? Vec2{700.0f, 30.0f} : Vec2{600.0f, 38.0f};
             const Vec2 position = enemy ? Vec2{0.0f, 470.0f} : Vec2{0.0f, -430.0f};
             addBar(root, position, size, healthColour);
             auto& bar = root.addComponent<HPBar>();
@@ -60,10 +63,40 @@ engine::Template healthBar(bool enemy, const std::array<Vec4, 6>& colours) {
                 bar.enemyDescription = &menuWidgets::label(root, "enemyDescription", "",
                                                            {0.0f, -38.0f}, {700.0f, 36.0f}, 24);
             } else {
+                auto& numbers = menuWidgets::label(root, "Numbers", "", {0.0f, 0.0f},
+                                                   {560.0f, 38.0f}, menuWidgets::look::smallSize);
+                auto& shown = root.addComponent<engine::ui::SliderValueLabel>();
+                shown.slider = *root.getComponent<engine::ui::Slider>();
+                shown.label = numbers;
                 engine::Object& magazine = root.createChild("magazineBar");
-                bar.magazineBar = &addBar(magazine, {0.0f, -24.0f}, {600.0f, 12.0f}, colours[0]);
+                bar.magazineBar = &addBar(magazine, {0.0f, -30.0f}, {600.0f, 12.0f}, colours[0]);
             }
         });
+}
+
+// The run's score beside its money in the top left corner.
+void addRunScore(engine::Object& canvas) {
+    canvas.addComponent<runScoreLabel>().score =
+        menuWidgets::counterCell(canvas, "RunScore", "Score", {-524.0f, 470.0f});
+}
+
+// Floating damage numbers over the 3D view: a fixed set of hidden labels placed by pixel.
+void addHitFeedback(engine::Object& canvas, const std::array<Vec4, 6>& colours) {
+    constexpr int numberCount = 16;
+    engine::Object& layer = canvas.createChild("HitNumbers");
+    layer.addComponent<engine::ui::RectTransform>().stretch();
+    auto& feedback = layer.addComponent<hitFeedback>();
+    feedback.canvas = *canvas.getComponent<engine::ui::Canvas>();
+    feedback.elementColours.assign(colours.begin(), colours.end());
+    for (int i = 0; i < numberCount; ++i) {
+        engine::Object& made = layer.createChild("Number" + std::to_string(i));
+        made.addComponent<engine::ui::RectTransform>().anchorAt(Vec2{0.0f}, {240.0f, 64.0f});
+        auto& text = made.addComponent<engine::ui::Text>();
+        text.alignment = engine::ui::TextAlignment::MiddleCenter;
+        text.raycastTarget = false;
+        made.setActive(false);
+        feedback.labels.emplace_back(text);
+    }
 }
 
 }  // namespace
@@ -84,6 +117,8 @@ hudPieces buildHudPieces(engine::Scene& scene, const std::array<Vec4, 6>& elemen
     notice.object().setActive(false);
     hud.reloadingText = &notice.object();
     buildRunMoneyLabel(canvas);
+    addRunScore(canvas);
+    addHitFeedback(canvas, elementColours);
     return hud;
 }
 

@@ -90,6 +90,15 @@ engine::ui::Text& emptyNotice(engine::Object& content, const std::string& text) 
     return notice;
 }
 
+engine::ui::Text& counterCell(engine::Object& parent, const std::string& name,
+                              const std::string& captionText, engine::Vec2 position) {
+    engine::Object& cell = panel(parent, name, position, {260.0f, 96.0f}, look::card);
+    cell.getComponent<engine::ui::Image>()->raycastTarget = false;
+    label(cell, "Caption", captionText, {0.0f, 22.0f}, {240.0f, 36.0f}, look::smallSize).color =
+        look::faintText;
+    return label(cell, "Amount", "0", {0.0f, -18.0f}, {240.0f, 42.0f}, look::bodySize);
+}
+
 engine::ui::Text& label(engine::Object& parent, const std::string& name, const std::string& text,
                         engine::Vec2 position, engine::Vec2 size, int fontSize) {
     engine::Object& made = placed(parent, name, position, size);

@@ -66,6 +66,10 @@ engine::ui::Toggle& toggle(engine::Object& parent, const std::string& name,
 // Starts hidden; showing or hiding the panel shows or hides its backdrop.
 engine::Object& modal(engine::Object& parent, const std::string& name, const std::string& heading,
                       engine::Vec2 size, const std::string& closeName, std::function<void()> close);
+// A small box with a caption over an amount (returned), as the level's run counters show;
+// presses pass through it.
+engine::ui::Text& counterCell(engine::Object& parent, const std::string& name,
+                              const std::string& caption, engine::Vec2 position);
 // A line in the middle of a scroll list, shown while its `content` (as scrollList returns it)
 // holds no row.
 engine::ui::Text& emptyNotice(engine::Object& content, const std::string& text);

@@ -1,5 +1,6 @@
 #include "game/content/perk_assets.h"
 
+#include <cctype>
 #include <map>
 #include <string>
 
@@ -10,9 +11,26 @@
 namespace game {
 namespace {
 
+// "primary_armor_breaker" -> "Primary Armor Breaker".
+std::string displayName(const std::string& name) {
+    std::string shown;
+    bool wordStart = true;
+    for (char c : name) {
+        if (c == '_') {
+            shown += ' ';
+            wordStart = true;
+            continue;
+        }
+        shown += wordStart ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+        wordStart = false;
+    }
+    return shown;
+}
+
 std::shared_ptr<const UpgradeData> readPerk(const ContentNode& node) {
     auto perk = std::make_shared<upgradeSet>();
     perk->sprite = node.text("sprite");
+    perk->title = displayName(node.text("name"));
     const std::vector<std::string> flags = node.texts("flags");
     if (flags.empty()) node.fail("flags", "is empty; a perk grants at least one flag");
     for (const std::string& flag : flags) {

@@ -9,6 +9,8 @@ namespace game {
 struct upgradeSet {
     // Name of the icon shown in a roulette slot.
     std::string sprite;
+    // The perk's name, shown under its icon.
+    std::string title;
 
     // Granted to the primary weapon.
     bool deathNova = false;
