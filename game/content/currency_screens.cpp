@@ -20,7 +20,10 @@ namespace w = menuWidgets;
 using engine::Vec2;
 using engine::Vec4;
 
-const Vec4 cellColour{0.11f, 0.14f, 0.22f, 1.0f};
+namespace look = w::look;
+
+const Vec2 offerSize{400.0f, 220.0f};
+const Vec2 balanceSize{280.0f, 96.0f};
 
 const char* offerName(rules::ConversionKind kind) {
     switch (kind) {
@@ -36,22 +39,26 @@ const char* offerName(rules::ConversionKind kind) {
 
 void offer(engine::Object& panel, const rules::ConversionOffer& shipped, Vec2 position) {
     const std::string name = offerName(shipped.kind);
-    engine::Object& cell = w::panel(panel, name + std::to_string(shipped.cost), position,
-                                    {270.0f, 230.0f}, cellColour);
+    engine::Object& cell =
+        w::panel(panel, name + std::to_string(shipped.cost), position, offerSize, look::card);
     auto& converting = cell.addComponent<convertCurrency>();
     converting.tier = shipped.tier;
     converting.cost = shipped.cost;
     converting.convertToEnergy = shipped.kind == rules::ConversionKind::energy;
     converting.convertToCoin = shipped.kind == rules::ConversionKind::money;
     converting.convertToScrap = shipped.kind == rules::ConversionKind::scrap;
-    w::label(cell, "Name", name, {0.0f, 80.0f}, {240.0f, 40.0f}, 28);
-    converting.amountText = w::label(cell, "Amount", "", {0.0f, 35.0f}, {240.0f, 44.0f}, 34);
-    converting.refusalText = w::label(cell, "Refusal", "", {0.0f, -20.0f}, {250.0f, 50.0f}, 18);
-    auto& buy = w::button(cell, "Buy", std::to_string(shipped.cost) + " premium", {0.0f, -75.0f},
-                          {230.0f, 60.0f}, [live = engine::Ref<convertCurrency>(converting)] {
-                              if (live) live->convert();
-                          });
-    buy.object().getComponentInChildren<engine::ui::Text>()->fontSize = 24;
+    const float inner = offerSize.x - 2.0f * look::gap;
+    w::label(cell, "Name", name, {0.0f, 76.0f}, {inner, 36.0f}, look::smallSize).color =
+        look::faintText;
+    converting.amountText =
+        w::label(cell, "Amount", "", {0.0f, 34.0f}, {inner, 44.0f}, look::bodySize);
+    auto& refusal = w::label(cell, "Refusal", "", {0.0f, -14.0f}, {inner, 44.0f}, 20);
+    refusal.color = look::accent;
+    converting.refusalText = refusal;
+    w::button(cell, "Buy", std::to_string(shipped.cost) + " premium", {0.0f, -70.0f},
+              {260.0f, 56.0f}, [live = engine::Ref<convertCurrency>(converting)] {
+                  if (live) live->convert();
+              });
 }
 
 struct Balance {
@@ -62,32 +69,38 @@ struct Balance {
 }  // namespace
 
 void buildConversionOffers(engine::Object& storePanel) {
-    w::label(storePanel, "Hint", "Trade premium coins", {0.0f, 345.0f}, {800.0f, 40.0f}, 26);
-    size_t column = 0;
+    w::label(storePanel, "Hint", "Trade premium coins for energy, coins or scrap", {0.0f, 350.0f},
+             {1200.0f, 44.0f}, look::smallSize)
+        .color = look::faintText;
+    // One row per kind, cheapest first.
     std::array<size_t, 3> filled{};
     for (const auto& shipped : rules::conversionOffers) {
-        column = static_cast<size_t>(shipped.kind);
-        const size_t row = filled[column]++;
+        const auto row = static_cast<size_t>(shipped.kind);
+        const size_t column = filled[row]++;
         offer(storePanel, shipped,
-              {-290.0f + 290.0f * static_cast<float>(column),
-               190.0f - 250.0f * static_cast<float>(row)});
+              {-(offerSize.x + 20.0f) + (offerSize.x + 20.0f) * static_cast<float>(column),
+               215.0f - (offerSize.y + 10.0f) * static_cast<float>(row)});
     }
 }
 
-void buildBalanceStrip(engine::Object& screen, engine::ui::Toggle& storeToggle) {
+void buildBalanceStrip(engine::Object& screen, engine::ui::Toggle& storeToggle, Vec2 centre) {
     const std::array<Balance, 4> balances = {{{"Coins", &currency::countAllMoney},
                                               {"Premium", &currency::cyberCoins},
                                               {"Energy", &currency::energy},
                                               {"Scrap", &currency::scrapsCurrency}}};
+    const float step = balanceSize.x + 20.0f;
     for (size_t i = 0; i < balances.size(); ++i) {
-        const float x = 240.0f + 190.0f * static_cast<float>(i);
+        const float x = centre.x + step * (static_cast<float>(i) - 1.5f);
         auto& cell = w::button(screen, std::string(balances[i].caption) + "Balance", "",
-                               {x, -470.0f}, {180.0f, 76.0f}, {});
+                               {x, centre.y}, balanceSize, {});
         auto& shown = cell.object().addComponent<currency>();
         shown.*balances[i].flag = true;
         shown.storeToggle = &storeToggle;
-        w::label(cell.object(), "Caption", balances[i].caption, {0.0f, 20.0f}, {170.0f, 28.0f}, 20);
-        shown.money = w::label(cell.object(), "Amount", "0", {0.0f, -12.0f}, {170.0f, 36.0f}, 30);
+        w::label(cell.object(), "Caption", balances[i].caption, {0.0f, 22.0f},
+                 {balanceSize.x - 24.0f, 36.0f}, look::smallSize)
+            .color = look::faintText;
+        shown.money = w::label(cell.object(), "Amount", "0", {0.0f, -18.0f},
+                               {balanceSize.x - 24.0f, 42.0f}, look::bodySize);
         cell.onClick.add([live = engine::Ref<currency>(shown)] {
             if (live) live->gotoStore();
         });
@@ -96,7 +109,7 @@ void buildBalanceStrip(engine::Object& screen, engine::ui::Toggle& storeToggle) 
 
 void buildRunMoneyLabel(engine::Object& canvas) {
     engine::ui::Text& amount =
-        w::counterCell(canvas, "RunMoney", "Coins this run", {-800.0f, 470.0f});
+        w::counterCell(canvas, "RunMoney", "Coins this run", {800.0f, 470.0f});
     amount.object().transform().parent()->object().addComponent<currency>().money = amount;
 }
 

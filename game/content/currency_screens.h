@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/math/math.h"
+
 namespace engine {
 class Object;
 namespace ui {
@@ -14,10 +16,11 @@ namespace game {
 void buildConversionOffers(engine::Object& storePanel);
 
 // The main menu's balances: money, premium coins, energy and scrap, each a counting label that
-// opens the store when clicked.
-void buildBalanceStrip(engine::Object& screen, engine::ui::Toggle& storeToggle);
+// opens the store when clicked, in a row around `centre`.
+void buildBalanceStrip(engine::Object& screen, engine::ui::Toggle& storeToggle,
+                       engine::Vec2 centre);
 
-// The run's money, counting, for the level's screens.
+// The run's money, counting, in the top right corner of the level's screen.
 void buildRunMoneyLabel(engine::Object& canvas);
 
 }  // namespace game

@@ -74,10 +74,10 @@ engine::Template healthBar(bool enemy, const std::array<Vec4, 6>& colours) {
         });
 }
 
-// The run's score beside its money in the top left corner.
+// The run's score beside its money in the top right corner.
 void addRunScore(engine::Object& canvas) {
     canvas.addComponent<runScoreLabel>().score =
-        menuWidgets::counterCell(canvas, "RunScore", "Score", {-524.0f, 470.0f});
+        menuWidgets::counterCell(canvas, "RunScore", "Score", {524.0f, 470.0f});
 }
 
 // Floating damage numbers over the 3D view: a fixed set of hidden labels placed by pixel.

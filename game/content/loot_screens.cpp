@@ -164,7 +164,8 @@ engine::Object& buildInventoryScreen(engine::Scene& scene, LootWindow& window, c
     root.addComponent<inventoryView>().lootWindow = &window;
     // Until the pause screen opens it, a control of the level's screen does.
     engine::Object& opener = widgets::canvas(scene, "InventoryOpener", openerSortOrder);
-    widgets::button(opener, "OpenInventory", "Inventory", {-820.0f, 480.0f}, {220.0f, 70.0f},
+    widgets::button(opener, "OpenInventory", "Inventory", {-820.0f, 470.0f},
+                    {240.0f, menuWidgets::look::buttonHeight},
                     [shown = engine::Ref<engine::Object>(root)] {
                         if (shown) shown->setActive(true);
                     });

@@ -32,11 +32,12 @@ using engine::ui::InputContentType;
 
 namespace look = w::look;
 
-// The screen's regions (see docs/look.md): the account column on the left, the level list on
-// the right, a bar of menu buttons and the status line at the bottom.
-const Vec2 accountCentre{-640.0f, 0.0f};
-const Vec2 levelsCentre{330.0f, -10.0f};
-const Vec2 levelsSize{1180.0f, 740.0f};
+// The screen's regions (see docs/look.md): the account column on the left, the balances over
+// the level list on the right, a bar of menu buttons and the status line at the bottom.
+const Vec2 accountCentre{-640.0f, -40.0f};
+const Vec2 levelsCentre{330.0f, -40.0f};
+const Vec2 levelsSize{1180.0f, 660.0f};
+const Vec2 balancesCentre{330.0f, 350.0f};
 
 // Every account button acts on the live controller, which outlives the menu it was made in.
 template <typename Action>
@@ -93,8 +94,9 @@ AccountController& buildAccount(engine::Scene& scene, engine::Object& screen,
     w::button(addLogin, "AddLogin", "Add login", {0.0f, -126.0f}, {520.0f, look::buttonHeight},
               onController([](AccountController& c) { c.ON_CLIC_ADD_RECOVERY(); }));
 
-    auto& recovery = w::button(screen, "RecoveryButton", "Add email login", {540.0f, -470.0f},
-                               {300.0f, look::buttonHeight}, toggleAddLogin);
+    auto& recovery = w::button(screen, "RecoveryButton", "Email login", w::barSlot(6), w::barButton,
+                               toggleAddLogin);
+    recovery.object().getComponentInChildren<engine::ui::Text>()->fontSize = look::smallSize;
     auto& status =
         w::label(screen, "Status", "", {0.0f, -400.0f}, {1840.0f, 48.0f}, look::smallSize);
     screen.addComponent<accountStatusLabel>().label = &status;
@@ -114,11 +116,11 @@ engine::Object& levelCard(engine::Object& levels, size_t index, float y, float h
         w::panel(levels, "Card" + std::to_string(index), {0.0f, y}, {width, height}, look::card);
     made = &card.addComponent<levelSelect>();
     made->startingDifficulty = designed.startingDifficulty;
-    w::label(card, "Title", designed.title, {-300.0f, 18.0f}, {500.0f, 44.0f}, look::bodySize)
+    w::label(card, "Title", designed.title, {-300.0f, 17.0f}, {500.0f, 42.0f}, look::bodySize)
         .alignment = engine::ui::TextAlignment::MiddleLeft;
     auto& difficulty =
         w::label(card, "Difficulty", "Difficulty " + std::to_string(designed.startingDifficulty),
-                 {-300.0f, -24.0f}, {500.0f, 36.0f}, look::smallSize);
+                 {-300.0f, -21.0f}, {500.0f, 36.0f}, look::smallSize);
     difficulty.alignment = engine::ui::TextAlignment::MiddleLeft;
     difficulty.color = look::faintText;
     const engine::Ref<levelSelect> selected(*made);
@@ -138,9 +140,9 @@ void buildLevelCards(engine::Object& screen, const mainMenuData& data,
              {levelsSize.x - 2.0f * look::gap, 56.0f}, look::headingSize);
     std::vector<engine::Ref<engine::Object>> cards;
     std::vector<engine::Ref<engine::Object>> costs;
-    const float listTop = levelsSize.y * 0.5f - 88.0f;
+    const float listTop = levelsSize.y * 0.5f - 80.0f;
     const float rowHeight =
-        (levelsSize.y - 88.0f - look::gap) / static_cast<float>(data.levelCards.size());
+        (levelsSize.y - 80.0f - look::gap) / static_cast<float>(data.levelCards.size());
     for (size_t i = 0; i < data.levelCards.size(); ++i) {
         const float y = listTop - rowHeight * (static_cast<float>(i) + 0.5f);
         levelSelect* level = nullptr;
@@ -203,11 +205,11 @@ void buildMainMenuScene(engine::Scene& scene) {
     buildLevelCards(screen, data, storeToggle, loading);
     // Before the store, so the store a scrap shortfall opens is drawn over the protocols.
     protocolManager& protocols =
-        buildProtocolScreen(screen, levelContent::shipped().loot(), storeToggle);
-    // The store opens over the cards; its offers belong to the currency screens.
+        buildProtocolScreen(screen, panels, levelContent::shipped().loot(), storeToggle);
+    // The store's offers belong to the currency screens.
     const engine::Ref<engine::ui::Toggle> toggle(storeToggle);
     engine::Object& store =
-        w::modal(panels, "StorePanel", "Store", {900.0f, 600.0f}, "Close", [toggle] {
+        w::modal(panels, "StorePanel", "Store", {1320.0f, 960.0f}, "Close", [toggle] {
             if (toggle) toggle->setIsOn(false);
         });
     buildConversionOffers(store);
@@ -218,7 +220,7 @@ void buildMainMenuScene(engine::Scene& scene) {
     // Account strip (with the menu's sign-out), leaderboards, friends, stats and skin shop.
     engine::Object& online = buildOnlineMenu(scene, panels, data.skinCount);
     buildRunResults(panels, *online.getComponentInChildren<GameController>());
-    buildBalanceStrip(screen, storeToggle);
+    buildBalanceStrip(screen, storeToggle, balancesCentre);
     buildParagonScreen(scene, storeToggle, protocols,
                        screen.transform().find("ProtocolsToggle")->object());
     // Every run starts here, so the map data's randomized ranges are drawn anew before it.

@@ -38,6 +38,12 @@ engine::ui::Text& caption(engine::Object& parent, const std::string& name, const
 
 }  // namespace
 
+engine::Vec2 barSlot(int index) {
+    const float width = 1920.0f - 2.0f * look::gap;
+    const float step = width / static_cast<float>(barSlots);
+    return {-width * 0.5f + step * (static_cast<float>(index) + 0.5f), -470.0f};
+}
+
 engine::Object& canvas(engine::Scene& scene, const std::string& name, int sortOrder) {
     engine::Object& root = scene.createObject(name);
     auto& made = root.addComponent<engine::ui::Canvas>();
@@ -67,13 +73,20 @@ engine::Object& modal(engine::Object& parent, const std::string& name, const std
     engine::Object& backdrop = fullPanel(parent, name + "Backdrop", look::backdrop);
     backdrop.setActive(false);
     engine::Object& made = panel(parent, name, {0.0f, 0.0f}, size, look::panel);
+    if (!close) {
+        close = [shown = engine::Ref<engine::Object>(made)] {
+            if (shown) shown->setActive(false);
+        };
+    }
     const float top = size.y * 0.5f;
-    label(made, "Title", heading, {0.0f, top - 60.0f}, {size.x - 2.0f * look::gap, 72.0f},
-          look::headingSize);
+    if (!heading.empty()) {
+        label(made, "Title", heading, {0.0f, top - 60.0f}, {size.x - 2.0f * look::gap, 72.0f},
+              look::headingSize);
+    }
     button(made, closeName, "Close", {0.0f, -top + 56.0f}, {300.0f, look::buttonHeight}, close);
     auto& modalPanel = made.addComponent<engine::ui::ModalPanel>();
     modalPanel.backdrop = &backdrop;
-    if (close) modalPanel.onBack.add(std::move(close));
+    modalPanel.onBack.add(std::move(close));
     made.setActive(false);
     return made;
 }

@@ -40,6 +40,13 @@ inline constexpr float gap = 24.0f;
 inline constexpr float buttonHeight = 64.0f;
 }  // namespace look
 
+// The bar of menu buttons along the bottom of the main menu: barSlots places of barButton's
+// size, from left to right (Ranking, Friend ranks, Friends, Stats, Skins, Paragon, Email
+// login, Sign out).
+inline constexpr int barSlots = 8;
+inline constexpr engine::Vec2 barButton{222.0f, look::buttonHeight};
+engine::Vec2 barSlot(int index);
+
 // A root screen canvas.
 engine::Object& canvas(engine::Scene& scene, const std::string& name, int sortOrder = 0);
 // A plain coloured box, also the root of a group of widgets.
@@ -61,8 +68,10 @@ engine::ui::Toggle& toggle(engine::Object& parent, const std::string& name,
                            std::function<void(bool)> onChange);
 
 // A modal panel of `size` in the middle of the screen, over a dimmed backdrop that covers the
-// whole window (the sibling "<name>Backdrop" drawn before it): a heading at its top and a
-// close button `closeName` ("Close") at its bottom, both calling `close`, as does the back key.
+// whole window (the sibling "<name>Backdrop" drawn before it): a heading at its top (none when
+// empty) and a close button `closeName` ("Close") at its bottom calling `close`, as does the
+// back key; an empty `close` hides the panel. Inside another panel, the backdrop dims only
+// that panel.
 // Starts hidden; showing or hiding the panel shows or hides its backdrop.
 engine::Object& modal(engine::Object& parent, const std::string& name, const std::string& heading,
                       engine::Vec2 size, const std::string& closeName, std::function<void()> close);

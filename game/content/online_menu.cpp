@@ -25,9 +25,6 @@ using engine::Vec4;
 
 constexpr int menuSortOrder = 5;
 const Vec4 lockColour{0.02f, 0.02f, 0.04f, 0.9f};
-// The bar of menu buttons along the bottom of the screen.
-constexpr float barY = -470.0f;
-const Vec2 barButton{240.0f, look::buttonHeight};
 
 engine::ui::Button& smallCaptioned(engine::ui::Button& button) {
     button.object().getComponentInChildren<engine::ui::Text>(true)->fontSize = look::smallSize;
@@ -77,7 +74,7 @@ PlayFabController& accountStrip(engine::Object& root) {
     forward(strip, "AddFriend", "Add friend", {-470.0f, 384.0f}, {200.0f, 56.0f}, controller,
             &PlayFabController::AddFriend);
     // The menu's sign-out: ends a Facebook sign-in first, otherwise signs out and quits.
-    forward(strip, "SignOut", "Sign out", {790.0f, barY}, {260.0f, look::buttonHeight}, controller,
+    forward(strip, "SignOut", "Sign out", w::barSlot(7), w::barButton, controller,
             &PlayFabController::SignOut);
     return controller;
 }
@@ -137,7 +134,7 @@ GameController& profile(engine::Object& root, engine::Object& panels,
     // Where the sign-in panel stood: the statistics load once a sign-in has hidden it. A banner,
     // not a cover: a statistics read that fails must not lock the player out of the menu.
     engine::Object& loading =
-        w::panel(screen, "StatsLoading", {-640.0f, 0.0f}, {600.0f, 80.0f}, look::panel);
+        w::panel(screen, "StatsLoading", {-640.0f, -45.0f}, {600.0f, 80.0f}, look::panel);
     loading.getComponent<engine::ui::Image>()->raycastTarget = false;
     w::label(loading, "Text", "Loading your statistics...", {0.0f, 0.0f}, {560.0f, 80.0f},
              look::smallSize);
@@ -151,16 +148,16 @@ GameController& profile(engine::Object& root, engine::Object& panels,
 void menuButtons(engine::Object& root, PlayFabController& strip, GameController& stats) {
     engine::Object& row = root.createChild("Buttons");
     row.addComponent<engine::ui::RectTransform>().stretch();
-    const float step = barButton.x + 10.0f;
-    const auto at = [step](int slot) { return Vec2{-810.0f + step * slot, barY}; };
-    forward(row, "Leaderboard", "Ranking", at(0), barButton, strip,
+    forward(row, "Leaderboard", "Ranking", w::barSlot(0), w::barButton, strip,
             &PlayFabController::OpenLeaderboard);
-    forward(row, "FriendsLeaderboard", "Friend ranks", at(1), barButton, strip,
+    forward(row, "FriendsLeaderboard", "Friend ranks", w::barSlot(1), w::barButton, strip,
             &PlayFabController::OpenFriendsLeaderboard);
-    forward(row, "Friends", "Friends", at(2), barButton, strip,
+    forward(row, "Friends", "Friends", w::barSlot(2), w::barButton, strip,
             &PlayFabController::OpenCloseFriends);
-    forward(row, "Stats", "Stats", at(3), barButton, stats, &GameController::StatsPanelOpenClose);
-    forward(row, "Skins", "Skins", at(4), barButton, stats, &GameController::ShopPanelOpenClose);
+    forward(row, "Stats", "Stats", w::barSlot(3), w::barButton, stats,
+            &GameController::StatsPanelOpenClose);
+    forward(row, "Skins", "Skins", w::barSlot(4), w::barButton, stats,
+            &GameController::ShopPanelOpenClose);
 }
 
 }  // namespace

@@ -20,10 +20,11 @@ namespace w = menuWidgets;
 using engine::Vec2;
 using engine::Vec4;
 
+namespace look = w::look;
+
 // Above the online menus, whose buttons would otherwise show through the open screen.
 constexpr int paragonSortOrder = 6;
-const Vec4 panelColour{0.06f, 0.08f, 0.13f, 1.0f};
-const Vec4 rowColour{0.11f, 0.14f, 0.22f, 1.0f};
+const Vec2 panelSize{1300.0f, 860.0f};
 const Vec4 badgeColour{0.95f, 0.25f, 0.2f, 1.0f};
 
 // A small dot on a control's corner that tells there is something to do there; clicks pass it.
@@ -61,19 +62,18 @@ const std::array<Row, 4> rows = {{
 }};
 
 void confirmation(engine::Object& panel, paragonSystem& paragon) {
-    engine::Object& window =
-        w::panel(panel, "Confirm", {0.0f, 0.0f}, {760.0f, 460.0f}, panelColour);
-    paragon.title = w::label(window, "Title", "", {0.0f, 160.0f}, {680.0f, 56.0f}, 38);
-    paragon.levelText = w::label(window, "Level", "", {0.0f, 90.0f}, {680.0f, 48.0f}, 34);
-    paragon.priceText = w::label(window, "Price", "", {0.0f, 30.0f}, {680.0f, 44.0f}, 30);
-    paragon.refusalText = w::label(window, "Refusal", "", {0.0f, -40.0f}, {680.0f, 60.0f}, 22);
-    w::button(window, "Buy", "Buy", {-150.0f, -150.0f}, {240.0f, 70.0f},
+    engine::Object& window = w::modal(panel, "Confirm", "", {780.0f, 480.0f}, "Close", {});
+    paragon.title =
+        w::label(window, "Title", "", {0.0f, 170.0f}, {700.0f, 60.0f}, look::headingSize);
+    paragon.levelText =
+        w::label(window, "Level", "", {0.0f, 104.0f}, {700.0f, 48.0f}, look::bodySize);
+    paragon.priceText =
+        w::label(window, "Price", "", {0.0f, 48.0f}, {700.0f, 44.0f}, look::smallSize);
+    auto& refusal = w::label(window, "Refusal", "", {0.0f, -10.0f}, {700.0f, 56.0f}, 22);
+    refusal.color = look::accent;
+    paragon.refusalText = refusal;
+    w::button(window, "Buy", "Buy", {0.0f, -90.0f}, {300.0f, look::buttonHeight},
               onScreen(paragon, &paragonSystem::Upgrade));
-    w::button(window, "Close", "Close", {150.0f, -150.0f}, {240.0f, 70.0f},
-              [live = engine::Ref<engine::Object>(window)] {
-                  if (live) live->setActive(false);
-              });
-    window.setActive(false);
     paragon.confirmWindow = window;
 }
 
@@ -82,44 +82,44 @@ void confirmation(engine::Object& panel, paragonSystem& paragon) {
 paragonSystem& buildParagonScreen(engine::Scene& scene, engine::ui::Toggle& storeToggle,
                                   protocolManager& protocols, engine::Object& protocolsButton) {
     engine::Object& screen = w::canvas(scene, "ParagonMenu", paragonSortOrder);
-    engine::Object& panel =
-        w::panel(screen, "ParagonPanel", {0.0f, 0.0f}, {1200.0f, 760.0f}, panelColour);
+    engine::Object& panel = w::modal(screen, "ParagonPanel", "Paragon", panelSize, "Close", {});
     auto& paragon = panel.addComponent<paragonSystem>();
     paragon.storeToggle = &storeToggle;
     paragon.ProtocolManager = protocols;
     auto& badges = screen.addComponent<BadgeManager>();
     badges.paragon = paragon;
-    badges.invetoryNavBarBadge = badge(protocolsButton, {108.0f, 26.0f});
-    w::label(panel, "Title", "Paragon", {0.0f, 320.0f}, {1000.0f, 60.0f}, 44);
+    badges.invetoryNavBarBadge = badge(protocolsButton, {118.0f, 22.0f});
     w::label(panel, "Hint", "Lasting levels, bought with coins, for every run to come",
-             {0.0f, 265.0f}, {1000.0f, 36.0f}, 24);
+             {0.0f, 305.0f}, {panelSize.x - 2.0f * look::gap, 40.0f}, look::smallSize)
+        .color = look::faintText;
 
     for (size_t i = 0; i < rows.size(); ++i) {
         const Row& row = rows[i];
-        const float y = 170.0f - 125.0f * static_cast<float>(i);
-        engine::Object& cell = w::panel(panel, row.name, {0.0f, y}, {1100.0f, 110.0f}, rowColour);
-        w::label(cell, "Name", row.name, {-400.0f, 0.0f}, {260.0f, 44.0f}, 30);
-        w::label(cell, "LevelCaption", "Level", {-175.0f, 22.0f}, {140.0f, 30.0f}, 20);
-        paragon.*row.level = w::label(cell, "Level", "0", {-175.0f, -16.0f}, {140.0f, 44.0f}, 34);
+        const float y = 190.0f - 130.0f * static_cast<float>(i);
+        engine::Object& cell =
+            w::panel(panel, row.name, {0.0f, y}, {panelSize.x - 2.0f * look::gap - 60.0f, 116.0f},
+                     look::card);
+        auto& name =
+            w::label(cell, "Name", row.name, {-400.0f, 0.0f}, {300.0f, 48.0f}, look::bodySize);
+        name.alignment = engine::ui::TextAlignment::MiddleLeft;
+        w::label(cell, "LevelCaption", "Level", {-170.0f, 24.0f}, {140.0f, 34.0f}, look::smallSize)
+            .color = look::faintText;
+        paragon.*row.level =
+            w::label(cell, "Level", "0", {-170.0f, -18.0f}, {140.0f, 44.0f}, look::bodySize);
         paragon.*row.description =
-            w::label(cell, "Description", "", {90.0f, 0.0f}, {320.0f, 90.0f}, 26);
-        auto& upgrade = w::button(cell, "Upgrade", "Upgrade", {410.0f, 0.0f}, {220.0f, 70.0f},
-                                  onScreen(paragon, row.open));
-        badges.*row.badge = badge(upgrade.object(), {100.0f, 28.0f});
+            w::label(cell, "Description", "", {110.0f, 0.0f}, {360.0f, 100.0f}, look::smallSize);
+        auto& upgrade = w::button(cell, "Upgrade", "Upgrade", {440.0f, 0.0f},
+                                  {220.0f, look::buttonHeight}, onScreen(paragon, row.open));
+        badges.*row.badge = badge(upgrade.object(), {100.0f, 22.0f});
     }
-    w::button(panel, "Close", "Close", {0.0f, -320.0f}, {260.0f, 70.0f},
-              [live = engine::Ref<engine::Object>(panel)] {
-                  if (live) live->setActive(false);
-              });
     confirmation(panel, paragon);
-    panel.setActive(false);
 
-    auto& open = w::button(screen, "ParagonButton", "Paragon", {45.0f, -370.0f}, {176.0f, 56.0f},
+    auto& open = w::button(screen, "ParagonButton", "Paragon", w::barSlot(5), w::barButton,
                            [live = engine::Ref<engine::Object>(panel)] {
                                if (live) live->setActive(!live->activeSelf());
                            });
-    open.object().getComponentInChildren<engine::ui::Text>()->fontSize = 22;
-    badges.paragonNavBarBadge = badge(open.object(), {76.0f, 22.0f});
+    open.object().getComponentInChildren<engine::ui::Text>()->fontSize = look::smallSize;
+    badges.paragonNavBarBadge = badge(open.object(), {99.0f, 22.0f});
     return paragon;
 }
 

@@ -19,12 +19,13 @@ namespace w = menuWidgets;
 using engine::Vec2;
 using engine::Vec4;
 
-const Vec4 panelColour{0.08f, 0.10f, 0.16f, 0.98f};
-const Vec4 popupColour{0.12f, 0.15f, 0.24f, 1.0f};
+namespace look = w::look;
+
 const Vec4 badgeColour{1.0f, 0.3f, 0.3f, 1.0f};
 const Vec4 white{1.0f};
 constexpr int32_t collectionSize = 20;
 constexpr int32_t collectionColumns = 4;
+const Vec2 panelSize{1500.0f, 960.0f};
 
 // A button showing one protocol: its icon, its level as the caption, the manager's handler.
 protocolButton& addProtocolButton(engine::Object& parent, const std::string& name, Vec2 position,
@@ -50,19 +51,19 @@ void buildSlots(engine::Object& panel, protocolManager& manager) {
         const float x = (static_cast<float>(s) - 3.5f) * 140.0f;
         manager.equippedButtons.emplace_back(addProtocolButton(panel,
                                                                "Equipped" + std::to_string(s),
-                                                               {x, 320.0f}, 110.0f, manager, false)
+                                                               {x, 300.0f}, 110.0f, manager, false)
                                                  .object());
     }
 }
 
 void buildCollection(engine::Object& panel, protocolManager& manager) {
     for (int32_t k = 0; k < collectionSize; ++k) {
-        const float x = 110.0f + static_cast<float>(k % collectionColumns) * 95.0f;
-        const float y = 170.0f - static_cast<float>(k / collectionColumns) * 95.0f;
+        const float x = 250.0f + static_cast<float>(k % collectionColumns) * 108.0f;
+        const float y = 170.0f - static_cast<float>(k / collectionColumns) * 108.0f;
         protocolButton& item =
-            addProtocolButton(panel, "Item" + std::to_string(k), {x, y}, 85.0f, manager, true);
+            addProtocolButton(panel, "Item" + std::to_string(k), {x, y}, 96.0f, manager, true);
         engine::Object& badge =
-            w::panel(item.object(), "Badge", {32.0f, 32.0f}, Vec2{22.0f}, badgeColour);
+            w::panel(item.object(), "Badge", {36.0f, 36.0f}, Vec2{22.0f}, badgeColour);
         badge.getComponent<engine::ui::Image>()->raycastTarget = false;
         item.Badge = &badge;
         manager.collectionButtons.emplace_back(item.object());
@@ -72,14 +73,13 @@ void buildCollection(engine::Object& panel, protocolManager& manager) {
 engine::Object& buildEquipWindow(engine::Object& panel, protocolManager& manager,
                                  engine::Object& popup) {
     engine::Object& window =
-        w::panel(panel, "EquipWindow", {0.0f, 0.0f}, {820.0f, 360.0f}, popupColour);
-    w::label(window, "Title", "Equip into slot", {0.0f, 130.0f}, {700.0f, 60.0f}, 36);
+        w::modal(panel, "EquipWindow", "Equip into slot", {900.0f, 420.0f}, "Cancel", {});
     manager.equipWindowButtons.emplace_back();
     const engine::Ref<engine::Object> shown(window), details(popup);
     for (int32_t s = 1; s <= protocolManager::sheetSlots; ++s) {
         const float x = (static_cast<float>(s) - 3.5f) * 125.0f;
         engine::ui::Button& slot =
-            w::button(window, "Slot" + std::to_string(s), std::to_string(s), {x, 0.0f},
+            w::button(window, "Slot" + std::to_string(s), std::to_string(s), {x, 10.0f},
                       Vec2{105.0f}, [&manager, s, shown, details] {
                           manager.equipItem(s);
                           if (shown) shown->setActive(false);
@@ -87,89 +87,85 @@ engine::Object& buildEquipWindow(engine::Object& panel, protocolManager& manager
                       });
         manager.equipWindowButtons.emplace_back(slot.object().getComponent<engine::ui::Image>());
     }
-    w::button(window, "Cancel", "Cancel", {0.0f, -130.0f}, {240.0f, 64.0f}, [shown] {
-        if (shown) shown->setActive(false);
-    });
-    window.setActive(false);
     return window;
 }
 
 engine::Object& buildUpgradeConfirm(engine::Object& panel, protocolManager& manager,
                                     engine::Object& popup) {
-    engine::Object& confirm =
-        w::panel(panel, "UpgradeConfirm", {0.0f, 0.0f}, {700.0f, 420.0f}, popupColour);
-    manager.upgradeNameText = &w::label(confirm, "Name", "", {0.0f, 140.0f}, {640.0f, 60.0f}, 32);
-    manager.upgradeLevelText = &w::label(confirm, "Level", "", {0.0f, 70.0f}, {640.0f, 60.0f}, 40);
-    manager.upgradePriceText = &w::label(confirm, "Price", "", {0.0f, 0.0f}, {640.0f, 60.0f}, 28);
+    engine::Object& confirm = w::modal(panel, "UpgradeConfirm", "", {720.0f, 480.0f}, "Cancel", {});
+    manager.upgradeNameText =
+        &w::label(confirm, "Name", "", {0.0f, 170.0f}, {640.0f, 60.0f}, look::bodySize);
+    manager.upgradeLevelText =
+        &w::label(confirm, "Level", "", {0.0f, 100.0f}, {640.0f, 60.0f}, look::headingSize);
+    manager.upgradePriceText =
+        &w::label(confirm, "Price", "", {0.0f, 30.0f}, {640.0f, 60.0f}, look::smallSize);
     const engine::Ref<engine::Object> shown(confirm), details(popup);
-    w::button(confirm, "Confirm", "Upgrade", {-150.0f, -130.0f}, {260.0f, 70.0f},
+    w::button(confirm, "Confirm", "Upgrade", {0.0f, -80.0f}, {300.0f, look::buttonHeight},
               [&manager, shown, details] {
                   manager.upgrade();
                   if (shown) shown->setActive(false);
                   if (details) details->setActive(false);
               });
-    w::button(confirm, "Cancel", "Cancel", {150.0f, -130.0f}, {260.0f, 70.0f}, [shown] {
-        if (shown) shown->setActive(false);
-    });
-    confirm.setActive(false);
     return confirm;
 }
 
 void buildPopup(engine::Object& panel, protocolManager& manager) {
-    engine::Object& popup = w::panel(panel, "Popup", {0.0f, 0.0f}, {720.0f, 600.0f}, popupColour);
+    engine::Object& popup = w::modal(panel, "Popup", "", {760.0f, 640.0f}, "Close", {});
     manager.popup = &popup;
-    manager.selectionName = &w::label(popup, "Name", "", {0.0f, 230.0f}, {660.0f, 60.0f}, 38);
+    manager.selectionName =
+        &w::label(popup, "Name", "", {0.0f, 250.0f}, {700.0f, 64.0f}, look::headingSize);
     manager.selectionDescriptionText =
-        &w::label(popup, "Description", "", {0.0f, 50.0f}, {660.0f, 260.0f}, 28);
+        &w::label(popup, "Description", "", {0.0f, 60.0f}, {700.0f, 280.0f}, look::smallSize);
     engine::Object& equipWindow = buildEquipWindow(panel, manager, popup);
     engine::Object& upgradeConfirm = buildUpgradeConfirm(panel, manager, popup);
     const engine::Ref<engine::Object> shown(popup), equipping(equipWindow),
         upgrading(upgradeConfirm);
-    auto& equip =
-        w::button(popup, "Equip", "Equip", {-220.0f, -170.0f}, {200.0f, 70.0f}, [equipping] {
-            if (equipping) equipping->setActive(true);
-        });
-    auto& sell =
-        w::button(popup, "Sell", "Sell", {0.0f, -170.0f}, {200.0f, 70.0f}, [&manager, shown] {
-            manager.sellItem();
-            if (shown) shown->setActive(false);
-        });
-    w::button(popup, "Upgrade", "Upgrade", {220.0f, -170.0f}, {200.0f, 70.0f},
-              [&manager, upgrading] {
-                  manager.displayUpgradeInfo();
-                  if (upgrading) upgrading->setActive(true);
-              });
-    w::button(popup, "Close", "Close", {0.0f, -250.0f}, {200.0f, 60.0f}, [shown] {
+    const Vec2 size{220.0f, look::buttonHeight};
+    auto& equip = w::button(popup, "Equip", "Equip", {-240.0f, -150.0f}, size, [equipping] {
+        if (equipping) equipping->setActive(true);
+    });
+    auto& sell = w::button(popup, "Sell", "Sell", {0.0f, -150.0f}, size, [&manager, shown] {
+        manager.sellItem();
         if (shown) shown->setActive(false);
+    });
+    w::button(popup, "Upgrade", "Upgrade", {240.0f, -150.0f}, size, [&manager, upgrading] {
+        manager.displayUpgradeInfo();
+        if (upgrading) upgrading->setActive(true);
     });
     manager.equipAndSellButton = {&equip.object(), &sell.object()};
 }
 
 }  // namespace
 
-protocolManager& buildProtocolScreen(engine::Object& screen, const lootData& data,
-                                     engine::ui::Toggle& storeToggle) {
-    engine::Object& holder = screen.createChild("ProtocolManager");
+protocolManager& buildProtocolScreen(engine::Object& screen, engine::Object& panels,
+                                     const lootData& data, engine::ui::Toggle& storeToggle) {
+    auto& toggle = w::toggle(screen, "ProtocolsToggle", "Protocols", {530.0f, 470.0f},
+                             {260.0f, look::buttonHeight}, {});
+    engine::Object& holder = panels.createChild("ProtocolManager");
     holder.addComponent<engine::ui::RectTransform>().stretch();
-    engine::Object& panel =
-        w::panel(holder, "ProtocolPanel", {420.0f, 20.0f}, {900.0f, 900.0f}, panelColour);
+    engine::Object& panel = w::modal(holder, "ProtocolPanel", "Protocols", panelSize, "Close",
+                                     [shownBy = engine::Ref<engine::ui::Toggle>(toggle)] {
+                                         if (shownBy) shownBy->setIsOn(false);
+                                     });
     auto& manager = holder.addComponent<protocolManager>();
     manager.protocolImages = data.protocolIcons;
     manager.storeToggle = &storeToggle;
-    w::label(panel, "Title", "Protocols", {0.0f, 410.0f}, {800.0f, 60.0f}, 44);
     buildSlots(panel, manager);
-    manager.statName = &w::label(panel, "StatNames", "", {-270.0f, 20.0f}, {380.0f, 420.0f}, 20);
-    manager.statValue = &w::label(panel, "StatValues", "", {-50.0f, 20.0f}, {110.0f, 420.0f}, 20);
+    auto& names = w::label(panel, "StatNames", "", {-440.0f, 10.0f}, {560.0f, 420.0f}, 24);
+    names.alignment = engine::ui::TextAlignment::MiddleLeft;
+    manager.statName = &names;
+    auto& values = w::label(panel, "StatValues", "", {-80.0f, 10.0f}, {140.0f, 420.0f}, 24);
+    values.alignment = engine::ui::TextAlignment::MiddleRight;
+    manager.statValue = &values;
     buildCollection(panel, manager);
-    manager.messageText = &w::label(panel, "Message", "", {0.0f, -400.0f}, {860.0f, 50.0f}, 26);
+    manager.messageText = &w::label(panel, "Message", "", {0.0f, -352.0f},
+                                    {panelSize.x - 2.0f * look::gap, 44.0f}, look::smallSize);
     buildPopup(panel, manager);
-    engine::Object& loading = w::fullPanel(panel, "Loading", panelColour);
-    w::label(loading, "Text", "Loading...", {0.0f, 0.0f}, {600.0f, 70.0f}, 44);
+    // Over the lists, under the heading and the close button.
+    engine::Object& loading = w::panel(panel, "Loading", {0.0f, 0.0f},
+                                       {panelSize.x - 2.0f * look::gap, 740.0f}, look::panel);
+    w::label(loading, "Text", "Loading...", {0.0f, 0.0f}, {600.0f, 70.0f}, look::headingSize);
     manager.loadingScreen = &loading;
-    panel.setActive(false);
-
-    auto& toggle =
-        w::toggle(screen, "ProtocolsToggle", "Protocols", {520.0f, 480.0f}, {240.0f, 70.0f}, {});
     toggle.onValueChanged.add([shown = engine::Ref<engine::Object>(panel)](bool on) {
         if (shown) shown->setActive(on);
     });

@@ -21,8 +21,12 @@
 #include "game/content/game_process.h"
 #include "game/core/character_sheet.h"
 #include "game/core/game_manager.h"
+#include "game/core/run_record.h"
 #include "game/core/scene_system.h"
+#include "game/loot/loot_window.h"
+#include "game/loot/protocol_window.h"
 #include "game/online/account_controller.h"
+#include "game/online/inventory_item_stats.h"
 #include "game/online/play_fab_inventory.h"
 #include "game/online/play_fab_saves.h"
 #include "tests/game/temp_file.h"
@@ -40,6 +44,7 @@ void resetRecords() {
     game::SceneSystem::reset();
     game::characterSheet::reset();
     game::gameManager::reset();
+    game::runRecord::reset();
 }
 
 game::OnlineSettings embedded() {
@@ -74,6 +79,26 @@ class ScreenLayoutTest : public ::testing::Test {
     void frames(int count) {
         for (int i = 0; i < count; ++i)
             frame();
+    }
+    // The object at `path` ("Root/Child/..."), active or not.
+    engine::Object& object(const std::string& path) {
+        const size_t slash = path.find('/');
+        engine::Object* root = runtime.scene().find(path.substr(0, slash), true);
+        if (!root) root = runtime.keptScene().find(path.substr(0, slash), true);
+        if (root && slash == std::string::npos) return *root;
+        engine::Transform* found = root ? root->transform().find(path.substr(slash + 1)) : nullptr;
+        if (!found) throw std::logic_error("no object " + path);
+        return found->object();
+    }
+    // Shows a panel a screen opens itself (a popup, a confirmation), checks it and closes it by
+    // the back key.
+    void expectTidyWindow(const std::string& path) {
+        SCOPED_TRACE(path);
+        object(path).setActive(true);
+        frame();
+        expectTidy(path);
+        tapBackKey();
+        EXPECT_FALSE(ui.visible(path)) << "the back key closes it";
     }
     // Pressed in one frame, released in the next, as a player taps it.
     void tapBackKey() {
@@ -141,8 +166,16 @@ TEST(ScreenLayout, FindsOverlapsTextsLeavingTheirPanelAndButtonsOutsideTheWindow
 }
 
 TEST_F(ScreenLayoutTest, EveryMenuScreenHoldsAtEverySizeAndEachPanelClosesByTheBackKey) {
+    // A run just over: the menu opens with its results.
+    game::runRecord::begin();
+    game::runRecord::enemyKilled(3);
+    game::runRecord::levelCleared(3);
     game.start();
     frames(2);
+    ASSERT_TRUE(ui.visible("MenuPanels/ResultsPanel"));
+    expectTidy("run results over the menu before the profile is known");
+    tapBackKey();
+    EXPECT_FALSE(ui.visible("MenuPanels/ResultsPanel"));
     expectTidy("main menu before the profile is known");
     ASSERT_TRUE(playUntil([this] {
         return game::AccountController::controller &&
@@ -152,33 +185,44 @@ TEST_F(ScreenLayoutTest, EveryMenuScreenHoldsAtEverySizeAndEachPanelClosesByTheB
     expectTidy("main menu");
 
     struct Panel {
-        const char* opener;  // a button, or the store toggle
+        const char* opener;  // a button, or a toggle
         const char* panel;
+        std::vector<const char*> windows;  // opened inside the panel
     };
     const Panel panels[] = {
-        {"OnlineMenu/Buttons/Stats", "MenuPanels/StatsPanel"},
-        {"OnlineMenu/Buttons/Skins", "MenuPanels/ShopPanel"},
-        {"MainMenu/StoreToggle", "MenuPanels/StorePanel"},
-        {"MainMenu/RecoveryButton", "MenuPanels/AddLoginPanel"},
-        {"OnlineMenu/Buttons/Leaderboard", "Leaderboards/LeaderboardPanel"},
-        {"OnlineMenu/Buttons/FriendsLeaderboard", "Leaderboards/FriendsLeaderboardPanel"},
-        {"OnlineMenu/Buttons/Friends", "Friends/FriendPanel"},
+        {"OnlineMenu/Buttons/Stats", "MenuPanels/StatsPanel", {}},
+        {"OnlineMenu/Buttons/Skins", "MenuPanels/ShopPanel", {}},
+        {"MainMenu/StoreToggle", "MenuPanels/StorePanel", {}},
+        {"MainMenu/ProtocolsToggle",
+         "MenuPanels/ProtocolManager/ProtocolPanel",
+         {"Popup", "EquipWindow", "UpgradeConfirm"}},
+        {"ParagonMenu/ParagonButton", "ParagonMenu/ParagonPanel", {"Confirm"}},
+        {"MainMenu/RecoveryButton", "MenuPanels/AddLoginPanel", {}},
+        {"OnlineMenu/Buttons/Leaderboard", "Leaderboards/LeaderboardPanel", {}},
+        {"OnlineMenu/Buttons/FriendsLeaderboard", "Leaderboards/FriendsLeaderboardPanel", {}},
+        {"OnlineMenu/Buttons/Friends", "Friends/FriendPanel", {}},
     };
     for (const Panel& p : panels) {
         SCOPED_TRACE(p.panel);
-        if (std::string(p.opener) == "MainMenu/StoreToggle") {
-            ui.setToggle(p.opener, true);
+        const std::string opener = p.opener;
+        const bool toggle = opener.ends_with("Toggle");
+        if (toggle) {
+            ui.setToggle(opener, true);
         } else {
-            ui.click(p.opener);
+            ui.click(opener);
         }
         ASSERT_TRUE(playUntil([&] { return ui.visible(p.panel); }));
         frames(40);  // lists answered, labels refreshed
         expectTidy(p.panel);
+        for (const char* window : p.windows)
+            expectTidyWindow(std::string(p.panel) + "/" + window);
         tapBackKey();
         EXPECT_FALSE(ui.visible(p.panel)) << "the back key closes it";
         EXPECT_FALSE(ui.visible(std::string(p.panel) + "Backdrop"));
+        if (toggle) {
+            EXPECT_FALSE(ui.isOn(opener)) << "closing it turns its toggle off";
+        }
     }
-    EXPECT_FALSE(ui.isOn("MainMenu/StoreToggle")) << "closing the store turns its toggle off";
 }
 
 TEST_F(ScreenLayoutTest, EveryLevelScreenHoldsAtEverySize) {
@@ -199,6 +243,30 @@ TEST_F(ScreenLayoutTest, EveryLevelScreenHoldsAtEverySize) {
     ui.click("UpgradePanel/Roulette/Slot1");
     frame();
     expectTidy("perk chosen");
+    game::gameManager::upgradePanel->setActive(false);
+
+    // As a drop does when the player touches it: the found item beside the one it would replace.
+    engine::Object& drop = runtime.scene().createObject("Drop");
+    game::LootWindow& loot = *game::gameManager::lootWindow;
+    loot.object().setActive(true);
+    loot.displayInfo(game::characterSheet::equipments[game::characterSheet::primaryWeaponSlot],
+                     game::characterSheet::primaryWeaponSlot, drop);
+    frame();
+    expectTidy("loot window");
+    loot.object().setActive(false);
+
+    game::protocolWindow& protocol = *game::gameManager::protocolWindow;
+    protocol.object().setActive(true);
+    protocol.displayInfo(std::make_shared<game::inventoryItemStats>("Longetivity Protocol", 3, 6,
+                                                                    -1, 2, 0, 0, 0, 1, 0, 1, 0, 1),
+                         drop);
+    frame();
+    expectTidy("protocol window");
+    protocol.object().setActive(false);
+
+    ui.click("InventoryOpener/OpenInventory");
+    frame();
+    expectTidy("inventory");
 }
 
 }  // namespace

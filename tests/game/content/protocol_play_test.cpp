@@ -39,7 +39,7 @@ class ProtocolPlayTest : private backendChoice,
           GameSessionTest(1.0 / 30.0, std::chrono::milliseconds(3), url) {}
 
     static std::string panel(const std::string& widget) {
-        return "MainMenu/ProtocolManager/ProtocolPanel/" + widget;
+        return "MenuPanels/ProtocolManager/ProtocolPanel/" + widget;
     }
     static const inventoryItemStats* item(const std::string& name) {
         for (const auto& held : PlayFabInventory::item)

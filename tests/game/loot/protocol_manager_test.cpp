@@ -46,7 +46,8 @@ class ProtocolManagerTest : public ::testing::Test {
         ASSERT_TRUE(net.signIn());
         engine::Object& screen = menuWidgets::canvas(runtime.scene(), "MainMenu");
         store = &menuWidgets::toggle(screen, "StoreToggle", "Store", {0, 0}, {100, 50}, {});
-        buildProtocolScreen(screen, lootData::load(lootData::defaultFile()), *store);
+        engine::Object& panels = menuWidgets::canvas(runtime.scene(), "MenuPanels", 20);
+        buildProtocolScreen(screen, panels, lootData::load(lootData::defaultFile()), *store);
         manager = runtime.scene().findFirst<protocolManager>();
         ui.setToggle("MainMenu/ProtocolsToggle", true);
         runtime.step(0.1);
@@ -85,12 +86,12 @@ class ProtocolManagerTest : public ::testing::Test {
 };
 
 TEST_F(ProtocolManagerTest, ARefreshSplitsTheInventoryAndFillsTheSheetsProtocolSlots) {
-    EXPECT_TRUE(ui.visible("MainMenu/ProtocolManager/ProtocolPanel/Loading"));
+    EXPECT_TRUE(ui.visible("MenuPanels/ProtocolManager/ProtocolPanel/Loading"));
     refresh({protocol("A", -1, 1), protocol("B", 0, 2), protocol("C", 2, 6), protocol("D", 5, 10)});
-    EXPECT_TRUE(ui.visible("MainMenu/ProtocolManager/ProtocolPanel/Loading"))
+    EXPECT_TRUE(ui.visible("MenuPanels/ProtocolManager/ProtocolPanel/Loading"))
         << "the cover stays through the first refresh";
     refresh(PlayFabInventory::item);
-    EXPECT_FALSE(ui.visible("MainMenu/ProtocolManager/ProtocolPanel/Loading"));
+    EXPECT_FALSE(ui.visible("MenuPanels/ProtocolManager/ProtocolPanel/Loading"));
 
     const auto& items = PlayFabInventory::item;
     EXPECT_EQ(items[0]->SlotIdentifier, "inventory0");
@@ -106,29 +107,29 @@ TEST_F(ProtocolManagerTest, ARefreshSplitsTheInventoryAndFillsTheSheetsProtocolS
     EXPECT_NE(manager->statValue->text().find("\n853\n"), std::string::npos)
         << manager->statValue->text();
 
-    EXPECT_TRUE(ui.visible("MainMenu/ProtocolManager/ProtocolPanel/Item1"));
-    EXPECT_FALSE(ui.visible("MainMenu/ProtocolManager/ProtocolPanel/Item2"));
+    EXPECT_TRUE(ui.visible("MenuPanels/ProtocolManager/ProtocolPanel/Item1"));
+    EXPECT_FALSE(ui.visible("MenuPanels/ProtocolManager/ProtocolPanel/Item2"));
     EXPECT_TRUE(collectionButton(0).Badge->activeSelf()) << "new";
     EXPECT_FALSE(collectionButton(1).Badge->activeSelf());
-    EXPECT_EQ(ui.text("MainMenu/ProtocolManager/ProtocolPanel/Item1"), "2");
+    EXPECT_EQ(ui.text("MenuPanels/ProtocolManager/ProtocolPanel/Item1"), "2");
     EXPECT_EQ(collectionButton(1).icon->sprite, "protocol_3");
-    EXPECT_EQ(ui.text("MainMenu/ProtocolManager/ProtocolPanel/Equipped5"), "10");
+    EXPECT_EQ(ui.text("MenuPanels/ProtocolManager/ProtocolPanel/Equipped5"), "10");
     EXPECT_EQ(manager->equipWindowButtons[2]->sprite, "protocol_3");
 }
 
 TEST_F(ProtocolManagerTest, OpeningANewProtocolMarksItSeenAndShowsItsValuesAtItsLevel) {
     refresh({protocol("A", -1, 6), protocol("B", 1, 2)});
-    ui.click("MainMenu/ProtocolManager/ProtocolPanel/Item0");
-    EXPECT_TRUE(ui.visible("MainMenu/ProtocolManager/ProtocolPanel/Popup/Equip"));
-    EXPECT_EQ(ui.text("MainMenu/ProtocolManager/ProtocolPanel/Popup/Description"),
+    ui.click("MenuPanels/ProtocolManager/ProtocolPanel/Item0");
+    EXPECT_TRUE(ui.visible("MenuPanels/ProtocolManager/ProtocolPanel/Popup/Equip"));
+    EXPECT_EQ(ui.text("MenuPanels/ProtocolManager/ProtocolPanel/Popup/Description"),
               "Max Health +41\n");
     const auto equips = sent("equipItem");
     ASSERT_EQ(equips.size(), 1u);
     EXPECT_EQ(equips[0], (json{{"itemID", "A"}, {"unequipID", "A"}, {"itemSlot", 0}}));
 
-    ui.click("MainMenu/ProtocolManager/ProtocolPanel/Popup/Close");
-    ui.click("MainMenu/ProtocolManager/ProtocolPanel/Equipped1");
-    EXPECT_FALSE(ui.visible("MainMenu/ProtocolManager/ProtocolPanel/Popup/Sell"))
+    ui.click("MenuPanels/ProtocolManager/ProtocolPanel/Popup/Close");
+    ui.click("MenuPanels/ProtocolManager/ProtocolPanel/Equipped1");
+    EXPECT_FALSE(ui.visible("MenuPanels/ProtocolManager/ProtocolPanel/Popup/Sell"))
         << "an equipped protocol offers no equip or sale";
     EXPECT_EQ(sent("equipItem").size(), 1u) << "only new protocols are marked";
 }
@@ -136,9 +137,10 @@ TEST_F(ProtocolManagerTest, OpeningANewProtocolMarksItSeenAndShowsItsValuesAtIts
 TEST_F(ProtocolManagerTest, EquippingNamesTheProtocolThatHoldsTheSlotAndChangesNothingLocally) {
     refresh({protocol("A", 0, 1), protocol("B", 3, 1)});
     for (int32_t slot : {3, 4}) {
-        ui.click("MainMenu/ProtocolManager/ProtocolPanel/Item0");
-        ui.click("MainMenu/ProtocolManager/ProtocolPanel/Popup/Equip");
-        ui.click("MainMenu/ProtocolManager/ProtocolPanel/EquipWindow/Slot" + std::to_string(slot));
+        ui.click("MenuPanels/ProtocolManager/ProtocolPanel/Item0");
+        ui.click("MenuPanels/ProtocolManager/ProtocolPanel/Popup/Equip");
+        ui.click("MenuPanels/ProtocolManager/ProtocolPanel/EquipWindow/Slot" +
+                 std::to_string(slot));
         ASSERT_TRUE(net.settle());
     }
     const auto equips = sent("equipItem");
@@ -146,7 +148,7 @@ TEST_F(ProtocolManagerTest, EquippingNamesTheProtocolThatHoldsTheSlotAndChangesN
     EXPECT_EQ(equips[0], (json{{"itemID", "A"}, {"unequipID", "B"}, {"itemSlot", 3}}));
     EXPECT_EQ(equips[1], (json{{"itemID", "A"}, {"unequipID", ""}, {"itemSlot", 4}}));
     EXPECT_EQ(PlayFabInventory::item[0]->isEquipped, 0) << "the backend's answer comes by refresh";
-    EXPECT_FALSE(ui.visible("MainMenu/ProtocolManager/ProtocolPanel/Popup"));
+    EXPECT_FALSE(ui.visible("MenuPanels/ProtocolManager/ProtocolPanel/Popup"));
 }
 
 TEST_F(ProtocolManagerTest, TwoQuickSalesSendOneAndARefusalIsShownWithTheListLeftAsItWas) {
@@ -163,24 +165,24 @@ TEST_F(ProtocolManagerTest, TwoQuickSalesSendOneAndARefusalIsShownWithTheListLef
     EXPECT_FALSE(manager->waiting());
     EXPECT_EQ(manager->messageText->text(), "No item A in your inventory");
     ASSERT_EQ(PlayFabInventory::item.size(), 1u);
-    EXPECT_TRUE(ui.visible("MainMenu/ProtocolManager/ProtocolPanel/Item0"));
+    EXPECT_TRUE(ui.visible("MenuPanels/ProtocolManager/ProtocolPanel/Item0"));
 
     // Sold on the backend: the next refresh drops it and its slot empties.
     refresh({});
-    EXPECT_FALSE(ui.visible("MainMenu/ProtocolManager/ProtocolPanel/Item0"));
+    EXPECT_FALSE(ui.visible("MenuPanels/ProtocolManager/ProtocolPanel/Item0"));
 }
 
 TEST_F(ProtocolManagerTest, AnUpgradeCostsThreeScrapPerLevelAndTooLittleScrapOpensTheStore) {
     refresh({protocol("A", 0, 6)});
     PlayFabSaves::scrap = 17;
-    ui.click("MainMenu/ProtocolManager/ProtocolPanel/Item0");
-    ui.click("MainMenu/ProtocolManager/ProtocolPanel/Popup/Upgrade");
-    EXPECT_EQ(ui.text("MainMenu/ProtocolManager/ProtocolPanel/UpgradeConfirm/Level"), "LEVEL 7");
-    EXPECT_EQ(ui.text("MainMenu/ProtocolManager/ProtocolPanel/UpgradeConfirm/Price"),
+    ui.click("MenuPanels/ProtocolManager/ProtocolPanel/Item0");
+    ui.click("MenuPanels/ProtocolManager/ProtocolPanel/Popup/Upgrade");
+    EXPECT_EQ(ui.text("MenuPanels/ProtocolManager/ProtocolPanel/UpgradeConfirm/Level"), "LEVEL 7");
+    EXPECT_EQ(ui.text("MenuPanels/ProtocolManager/ProtocolPanel/UpgradeConfirm/Price"),
               "Upgrade item for 18 scraps");
-    EXPECT_EQ(ui.text("MainMenu/ProtocolManager/ProtocolPanel/UpgradeConfirm/Name"),
+    EXPECT_EQ(ui.text("MenuPanels/ProtocolManager/ProtocolPanel/UpgradeConfirm/Name"),
               "Upgrade Longetivity Protocol to");
-    ui.click("MainMenu/ProtocolManager/ProtocolPanel/UpgradeConfirm/Confirm");
+    ui.click("MenuPanels/ProtocolManager/ProtocolPanel/UpgradeConfirm/Confirm");
     EXPECT_TRUE(store->isOn());
     EXPECT_TRUE(sent("upgradeItem").empty());
     EXPECT_EQ(PlayFabInventory::item[0]->level, 6);
