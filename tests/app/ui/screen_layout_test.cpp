@@ -29,6 +29,7 @@
 #include "game/online/inventory_item_stats.h"
 #include "game/online/play_fab_inventory.h"
 #include "game/online/play_fab_saves.h"
+#include "game/tutorial/tutorial_parent.h"
 #include "tests/game/temp_file.h"
 
 namespace app::testing {
@@ -267,6 +268,34 @@ TEST_F(ScreenLayoutTest, EveryLevelScreenHoldsAtEverySize) {
     ui.click("InventoryOpener/OpenInventory");
     frame();
     expectTidy("inventory");
+}
+
+// The taught stage with every hint and lesson card the tutorial shows, each on its own.
+TEST_F(ScreenLayoutTest, EveryTutorialScreenHoldsAtEverySize) {
+    runtime.setTargetFrameRate(30);
+    game::SceneSystem::startGame(game::tutorialParent::taughtDifficulty);
+    ASSERT_TRUE(playUntil([] { return bool(game::gameManager::playerReference); }));
+    frames(2);
+    const char* shown[] = {"TutorialCanvas/MoveHint", "TutorialCanvas/FireHint",
+                           "TutorialCanvas/Controls/AITutMove",
+                           "TutorialCanvas/Controls/AITutShoot"};
+    for (const char* path : shown) {
+        SCOPED_TRACE(path);
+        object(path).setActive(true);
+        frame();
+        expectTidy(path);
+        object(path).setActive(false);
+    }
+    for (const char* card : {"TutorialCanvas/MovingLesson", "TutorialCanvas/FiringLesson"}) {
+        SCOPED_TRACE(card);
+        engine::Object& lesson = object(card);
+        lesson.setActive(true);
+        object(std::string(card) + "/Slide 3").setActive(true);
+        object(std::string(card) + "/Close").setActive(true);
+        frame();
+        expectTidy(card);
+        lesson.setActive(false);
+    }
 }
 
 }  // namespace
