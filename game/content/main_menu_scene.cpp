@@ -4,6 +4,7 @@
 
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "game/content/currency_screens.h"
@@ -167,18 +168,53 @@ void buildLevelCards(engine::Object& screen, const mainMenuData& data,
     manager.updateData();
 }
 
-// The results of the run just over, over the menu; they post the run to the account.
+// The results of the run just over, a screen before the menu: an opaque cover, the heading
+// and one row per figure, the score larger. Continuing (or the back key) shows the menu.
 void buildRunResults(engine::Object& panels, GameController& stats) {
     const auto shown = std::make_shared<engine::Ref<engine::Object>>();
-    engine::Object& panel =
-        w::modal(panels, "ResultsPanel", "Run complete", {720.0f, 560.0f}, "Close", [shown] {
+    const Vec2 size{900.0f, 700.0f};
+    engine::Object& panel = w::modal(
+        panels, "ResultsPanel", "", size, "Continue",
+        [shown] {
             if (*shown) (*shown)->setActive(false);
-        });
+        },
+        "Continue");
     *shown = &panel;
+    panels.transform()
+        .find("ResultsPanelBackdrop")
+        ->object()
+        .getComponent<engine::ui::Image>()
+        ->color = look::background;
     auto& results = panels.addComponent<runResults>();
     results.panel = &panel;
-    results.summary =
-        &w::label(panel, "Summary", "", {0.0f, 10.0f}, {640.0f, 340.0f}, look::bodySize);
+    auto& title = w::label(panel, "Title", "", {0.0f, size.y * 0.5f - 70.0f},
+                           {size.x - 2.0f * look::gap, 72.0f}, look::headingSize);
+    title.color = look::accent;
+    results.heading = title;
+    struct Row {
+        const char* name;
+        const char* caption;
+        engine::Ref<engine::ui::Text> runResults::*value;
+        int size;
+    };
+    const Row rows[] = {{"Levels", "Levels cleared", &runResults::levels, look::bodySize},
+                        {"Kills", "Kills", &runResults::kills, look::bodySize},
+                        {"Money", "Money", &runResults::money, look::bodySize},
+                        {"Score", "Score", &runResults::score, look::headingSize},
+                        {"Gold", "Gold earned", &runResults::gold, look::bodySize}};
+    float y = 170.0f;
+    for (const Row& row : rows) {
+        const float height = static_cast<float>(row.size) + 24.0f;
+        engine::Object& line =
+            w::panel(panel, row.name, {0.0f, y}, {size.x - 4.0f * look::gap, height}, look::card);
+        auto& caption =
+            w::label(line, "Caption", row.caption, {-160.0f, 0.0f}, {440.0f, height}, row.size);
+        caption.alignment = engine::ui::TextAlignment::MiddleLeft;
+        auto& value = w::label(line, "Value", "0", {230.0f, 0.0f}, {300.0f, height}, row.size);
+        value.alignment = engine::ui::TextAlignment::MiddleRight;
+        results.*row.value = value;
+        y -= height + 12.0f;
+    }
     results.stats = stats;
 }
 

@@ -68,8 +68,8 @@ engine::Object& fullPanel(engine::Object& parent, const std::string& name, engin
 }
 
 engine::Object& modal(engine::Object& parent, const std::string& name, const std::string& heading,
-                      engine::Vec2 size, const std::string& closeName,
-                      std::function<void()> close) {
+                      engine::Vec2 size, const std::string& closeName, std::function<void()> close,
+                      const std::string& closeCaption) {
     engine::Object& backdrop = fullPanel(parent, name + "Backdrop", look::backdrop);
     backdrop.setActive(false);
     engine::Object& made = panel(parent, name, {0.0f, 0.0f}, size, look::panel);
@@ -83,7 +83,8 @@ engine::Object& modal(engine::Object& parent, const std::string& name, const std
         label(made, "Title", heading, {0.0f, top - 60.0f}, {size.x - 2.0f * look::gap, 72.0f},
               look::headingSize);
     }
-    button(made, closeName, "Close", {0.0f, -top + 56.0f}, {300.0f, look::buttonHeight}, close);
+    button(made, closeName, closeCaption, {0.0f, -top + 56.0f}, {300.0f, look::buttonHeight},
+           close);
     auto& modalPanel = made.addComponent<engine::ui::ModalPanel>();
     modalPanel.backdrop = &backdrop;
     modalPanel.onBack.add(std::move(close));

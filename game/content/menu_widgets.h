@@ -70,11 +70,12 @@ engine::ui::Toggle& toggle(engine::Object& parent, const std::string& name,
 // A modal panel of `size` in the middle of the screen, over a dimmed backdrop that covers the
 // whole window (the sibling "<name>Backdrop" drawn before it): a heading at its top (none when
 // empty) and a close button `closeName` ("Close") at its bottom calling `close`, as does the
-// back key; an empty `close` hides the panel. Inside another panel, the backdrop dims only
-// that panel.
-// Starts hidden; showing or hiding the panel shows or hides its backdrop.
+// back key; an empty `close` hides the panel. The close button reads `closeCaption`. Inside another
+// panel, the backdrop dims only that panel. Starts hidden; showing or hiding the panel shows or
+// hides its backdrop.
 engine::Object& modal(engine::Object& parent, const std::string& name, const std::string& heading,
-                      engine::Vec2 size, const std::string& closeName, std::function<void()> close);
+                      engine::Vec2 size, const std::string& closeName, std::function<void()> close,
+                      const std::string& closeCaption = "Close");
 // A small box with a caption over an amount (returned), as the level's run counters show;
 // presses pass through it.
 engine::ui::Text& counterCell(engine::Object& parent, const std::string& name,

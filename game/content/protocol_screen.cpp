@@ -73,7 +73,7 @@ void buildCollection(engine::Object& panel, protocolManager& manager) {
 engine::Object& buildEquipWindow(engine::Object& panel, protocolManager& manager,
                                  engine::Object& popup) {
     engine::Object& window =
-        w::modal(panel, "EquipWindow", "Equip into slot", {900.0f, 420.0f}, "Cancel", {});
+        w::modal(panel, "EquipWindow", "Equip into slot", {900.0f, 420.0f}, "Cancel", {}, "Cancel");
     manager.equipWindowButtons.emplace_back();
     const engine::Ref<engine::Object> shown(window), details(popup);
     for (int32_t s = 1; s <= protocolManager::sheetSlots; ++s) {
@@ -92,7 +92,8 @@ engine::Object& buildEquipWindow(engine::Object& panel, protocolManager& manager
 
 engine::Object& buildUpgradeConfirm(engine::Object& panel, protocolManager& manager,
                                     engine::Object& popup) {
-    engine::Object& confirm = w::modal(panel, "UpgradeConfirm", "", {720.0f, 480.0f}, "Cancel", {});
+    engine::Object& confirm =
+        w::modal(panel, "UpgradeConfirm", "", {720.0f, 480.0f}, "Cancel", {}, "Cancel");
     manager.upgradeNameText =
         &w::label(confirm, "Name", "", {0.0f, 170.0f}, {640.0f, 60.0f}, look::bodySize);
     manager.upgradeLevelText =

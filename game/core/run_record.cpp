@@ -30,6 +30,10 @@ void runRecord::levelCleared(int32_t difficulty) {
                       int64_t{pointsPerLevelDifficulty} * std::max(difficulty, 0));
 }
 
+void runRecord::tutorialStageCompleted() {
+    if (running) stageComplete = true;
+}
+
 bool runRecord::finish() {
     const bool wasRunning = running;
     running = false;
@@ -41,6 +45,7 @@ void runRecord::reset() {
     kills = 0;
     levelsCleared = 0;
     score = 0;
+    stageComplete = false;
 }
 
 }  // namespace game

@@ -20,10 +20,13 @@ struct runRecord {
     static inline int32_t kills = 0;
     static inline int32_t levelsCleared = 0;
     static inline int32_t score = 0;
+    // The run ended at the exit of a tutorial stage's last level.
+    static inline bool stageComplete = false;
 
     static void begin();
     static void enemyKilled(int32_t difficulty);
     static void levelCleared(int32_t difficulty);
+    static void tutorialStageCompleted();
     static int32_t gold() { return score / goldPoints; }
     // True once after a run, which it ends; false when no run was under way.
     static bool finish();

@@ -9,18 +9,25 @@
 
 namespace game {
 
+namespace {
+
+void show(const engine::Ref<engine::ui::Text>& label, const std::string& text) {
+    if (label) label->setText(text);
+}
+
+}  // namespace
+
 void runResults::start() {
     if (!runRecord::finish()) return;
-    const int32_t gold = runRecord::gold();
-    if (summary) {
-        summary->setText("Levels cleared: " + std::to_string(runRecord::levelsCleared) +
-                         "\nKills: " + std::to_string(runRecord::kills) +
-                         "\nMoney: " + std::to_string(SceneSystem::money) +
-                         "\n<b>Score: " + std::to_string(runRecord::score) + "</b>" +
-                         "\nGold earned: " + std::to_string(gold));
-    }
+    const int32_t earned = runRecord::gold();
+    show(heading, runRecord::stageComplete ? stageCompleteHeading : runOverHeading);
+    show(levels, std::to_string(runRecord::levelsCleared));
+    show(kills, std::to_string(runRecord::kills));
+    show(money, std::to_string(SceneSystem::money));
+    show(score, std::to_string(runRecord::score));
+    show(gold, std::to_string(earned));
     if (panel) panel->setActive(true);
-    startRoutine(post(runRecord::score, runRecord::levelsCleared, gold));
+    startRoutine(post(runRecord::score, runRecord::levelsCleared, earned));
 }
 
 engine::Routine runResults::post(int32_t score, int32_t levels, int32_t gold) {

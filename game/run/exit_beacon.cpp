@@ -83,6 +83,7 @@ void exitBeacon::endTutorialStage() {
         PlayFabSaves::AddMoney(rules::firstStageBonus);
     }
     if (PlayFabSaves::highestDifficulty == 5) PlayFabSaves::UpdateHighestDifficulty(6);
+    runRecord::tutorialStageCompleted();
     runtime().loadScene(mainMenuScene);
 }
 

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/physics/collider.h"
 #include "game/core/run_record.h"
+#include "game/online/run_results.h"
+#include "game/run/exit_beacon.h"
 #include "tests/game/content/game_session_fixture.h"
 
 namespace game {
@@ -34,16 +37,18 @@ TEST_F(RunResultsTest, AFinishedRunShowsItsResultsAndLeavesItsScoreOnTheLeaderbo
 
     SceneSystem::backToMain();
     ASSERT_TRUE(playUntil([this] { return ui.visible("MenuPanels/ResultsPanel"); }));
-    const std::string summary = ui.text("MenuPanels/ResultsPanel/Summary");
-    for (const char* line : {"Levels cleared: 1", "Kills: 3", "Score: 80", "Gold earned: 4"})
-        EXPECT_NE(summary.find(line), std::string::npos) << line << " in " << summary;
+    EXPECT_EQ(ui.text("MenuPanels/ResultsPanel/Title"), runResults::runOverHeading);
+    const std::pair<const char*, const char*> figures[] = {
+        {"Levels", "1"}, {"Kills", "3"}, {"Score", "80"}, {"Gold", "4"}};
+    for (const auto& [row, value] : figures)
+        EXPECT_EQ(ui.text(std::string("MenuPanels/ResultsPanel/") + row + "/Value"), value) << row;
 
     ASSERT_TRUE(playUntil([] {
         return statistic("HightScore") == 80 && statistic("Level") == 1 &&
                PlayFabSaves::virtualCurrency["GO"] == 4;
     })) << "score, levels and gold reach the account";
 
-    click("MenuPanels/ResultsPanel/Close");
+    click("MenuPanels/ResultsPanel/Continue");
     EXPECT_FALSE(ui.visible("MenuPanels/ResultsPanel"));
     click("OnlineMenu/Buttons/Leaderboard");
     ASSERT_TRUE(playUntil([this] {
@@ -51,6 +56,22 @@ TEST_F(RunResultsTest, AFinishedRunShowsItsResultsAndLeavesItsScoreOnTheLeaderbo
     }));
     EXPECT_EQ(ui.text("Leaderboards/LeaderboardPanel/Rows/Content/LeaderboardListing/Score"), "80");
     EXPECT_FALSE(ui.visible("Leaderboards/LeaderboardPanel/Rows/Empty"));
+}
+
+TEST_F(RunResultsTest, TheExitOfATutorialStageShowsTheStageCompleteBeforeTheMenu) {
+    startAndSignIn();
+    SceneSystem::startGame(2);
+    frame();
+    ASSERT_EQ(runtime.scene().buildIndex(), SceneSystem::levelIndex);
+    exitBeacon* exit = runtime.scene().findFirst<exitBeacon>(true);
+    ASSERT_NE(exit, nullptr);
+    runRecord::levelCleared(gameManager::difficultyModifier);  // as its opening counts it
+    auto* body = gameManager::playerReference->getComponentInChildren<engine::Collider>();
+    ASSERT_NE(body, nullptr);
+    exit->onTriggerEnter(*body);
+    ASSERT_TRUE(playUntil([this] { return ui.visible("MenuPanels/ResultsPanel"); }));
+    EXPECT_EQ(ui.text("MenuPanels/ResultsPanel/Title"), runResults::stageCompleteHeading);
+    EXPECT_EQ(ui.text("MenuPanels/ResultsPanel/Levels/Value"), "1");
 }
 
 }  // namespace
