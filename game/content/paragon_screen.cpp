@@ -12,6 +12,7 @@
 #include "game/loot/protocol_manager.h"
 #include "game/progression/badge_manager.h"
 #include "game/progression/paragon_system.h"
+#include "game/tutorial/tutorial_paragon.h"
 
 namespace game {
 namespace {
@@ -26,6 +27,8 @@ namespace look = w::look;
 constexpr int paragonSortOrder = 6;
 const Vec2 panelSize{1300.0f, 860.0f};
 const Vec4 badgeColour{0.95f, 0.25f, 0.2f, 1.0f};
+// The Paragon button's place in the menu bar.
+constexpr int paragonBarSlot = 5;
 
 // A small dot on a control's corner that tells there is something to do there; clicks pass it.
 engine::Object& badge(engine::Object& control, Vec2 corner) {
@@ -33,6 +36,16 @@ engine::Object& badge(engine::Object& control, Vec2 corner) {
     dot.getComponent<engine::ui::Image>()->raycastTarget = false;
     dot.setActive(false);
     return dot;
+}
+
+// A marker beside a control; clicks pass it. Hidden until the paragon hint shows it.
+engine::Object& arrow(engine::Object& parent, Vec2 position, float size) {
+    engine::Object& made = w::panel(parent, "HintArrow", position, Vec2{size}, Vec4{1.0f});
+    auto& picture = *made.getComponent<engine::ui::Image>();
+    picture.sprite = "ui_arrow";
+    picture.raycastTarget = false;
+    made.setActive(false);
+    return made;
 }
 
 // A button that calls `action` on the screen while the screen exists.
@@ -87,6 +100,7 @@ paragonSystem& buildParagonScreen(engine::Scene& scene, engine::ui::Toggle& stor
     paragon.storeToggle = &storeToggle;
     paragon.ProtocolManager = protocols;
     auto& badges = screen.addComponent<BadgeManager>();
+    auto& hint = screen.addComponent<tutorialParagon>();
     badges.paragon = paragon;
     badges.invetoryNavBarBadge = badge(protocolsButton, {118.0f, 22.0f});
     w::label(panel, "Hint", "Lasting levels, bought with coins, for every run to come",
@@ -111,15 +125,27 @@ paragonSystem& buildParagonScreen(engine::Scene& scene, engine::ui::Toggle& stor
         auto& upgrade = w::button(cell, "Upgrade", "Upgrade", {440.0f, 0.0f},
                                   {220.0f, look::buttonHeight}, onScreen(paragon, row.open));
         badges.*row.badge = badge(upgrade.object(), {100.0f, 22.0f});
+        hint.paragonArrow.emplace_back(&arrow(cell, {310.0f, 0.0f}, 30.0f));
     }
     confirmation(panel, paragon);
 
-    auto& open = w::button(screen, "ParagonButton", "Paragon", w::barSlot(5), w::barButton,
+    // After the first tutorial stage, until a level is bought: the button framed in the accent
+    // colour (drawn behind it), an arrow under it and markers beside the upgrades in the panel.
+    const Vec2 button = w::barSlot(paragonBarSlot);
+    engine::Object& frame =
+        w::panel(screen, "ParagonHint", button, w::barButton + Vec2{12.0f}, look::accent);
+    frame.getComponent<engine::ui::Image>()->raycastTarget = false;
+    frame.setActive(false);
+    hint.tutorialObj = frame;
+    auto& open = w::button(screen, "ParagonButton", "Paragon", button, w::barButton,
                            [live = engine::Ref<engine::Object>(panel)] {
                                if (live) live->setActive(!live->activeSelf());
                            });
     open.object().getComponentInChildren<engine::ui::Text>()->fontSize = look::smallSize;
     badges.paragonNavBarBadge = badge(open.object(), {99.0f, 22.0f});
+
+    // Under the button, in the room below the menu bar, pointing up at it.
+    hint.paragonArrow.emplace_back(&arrow(screen, {button.x, button.y - 51.0f}, 28.0f));
     return paragon;
 }
 

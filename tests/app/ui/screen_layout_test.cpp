@@ -184,6 +184,13 @@ TEST_F(ScreenLayoutTest, EveryMenuScreenHoldsAtEverySizeAndEachPanelClosesByTheB
                !ui.visible("MainMenu/Levels/Waiting");
     }));
     expectTidy("main menu");
+    // The first tutorial stage done and no paragon level bought: the paragon hint shows.
+    game::PlayFabSaves::highestDifficulty = 3;
+    frame();
+    ASSERT_TRUE(ui.visible("ParagonMenu/ParagonHint"));
+    expectTidy("main menu with the paragon hint");
+    game::PlayFabSaves::highestDifficulty = 0;
+    frame();
 
     struct Panel {
         const char* opener;  // a button, or a toggle

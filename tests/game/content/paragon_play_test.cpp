@@ -1,5 +1,5 @@
-// Money earned in a run buys a paragon level in the main menu, and the next run starts with it:
-// headless, against the embedded backend.
+// Money earned in a run buys a paragon level in the main menu (which points the player at it
+// until then), and the next run starts with it: headless, against the embedded backend.
 
 #include <gtest/gtest.h>
 
@@ -57,14 +57,23 @@ TEST_F(ParagonPlayTest, TheFirstStagesRewardBuysAHealthLevelThatTheNextRunStarts
     touchTheExit();
     ASSERT_TRUE(playUntil([this] { return runtime.scene().buildIndex() == 1; }));
     ASSERT_TRUE(playUntil([] { return PlayFabSaves::money == 65; }));
+    ASSERT_TRUE(playUntil([] { return PlayFabSaves::highestDifficulty == 3; }));
+    frame();
+    EXPECT_TRUE(ui.visible("ParagonMenu/ParagonHint")) << "the first stage done, none bought";
+    EXPECT_TRUE(ui.visible("ParagonMenu/HintArrow"));
 
     click("ParagonMenu/ParagonButton");
+    EXPECT_TRUE(ui.visible("ParagonMenu/ParagonPanel/Health/HintArrow"));
     EXPECT_EQ(ui.text("ParagonMenu/ParagonPanel/Health/Description"), "Health\n753");
     click("ParagonMenu/ParagonPanel/Health/Upgrade");
     EXPECT_EQ(ui.text("ParagonMenu/ParagonPanel/Confirm/Price"), "Upgrade for 65 Coins");
     doubleClick("ParagonMenu/ParagonPanel/Confirm/Buy");
     ASSERT_TRUE(playUntil([] { return PlayFabSaves::maxHealth == 1; }));
     EXPECT_EQ(PlayFabSaves::money, 0) << "bought once, for its price";
+    frame();
+    EXPECT_FALSE(ui.visible("ParagonMenu/ParagonHint")) << "a level is bought";
+    EXPECT_FALSE(ui.visible("ParagonMenu/HintArrow"));
+    EXPECT_FALSE(ui.visible("ParagonMenu/ParagonPanel/Health/HintArrow"));
     EXPECT_EQ(ui.text("ParagonMenu/ParagonPanel/Health/Description"), "Health\n846");
 
     click("MainMenu/Levels/Card1/Play");
