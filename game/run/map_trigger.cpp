@@ -28,12 +28,23 @@ bool mapTrigger::holdForLesson() {
     engine::Object* canvas = scene().find(std::string(tutorialCanvasName));
     tutorialParent* lessons = canvas ? canvas->getComponent<tutorialParent>() : nullptr;
     if (lessons && lessons->firingTutorial && triggerNumber == firingLessonTrigger) {
-        lessons->firingTutorial->setActive(true);
+        engine::Object& lesson = *lessons->firingTutorial;
+        lesson.setActive(true);
         lessons->firingTutorial.reset();
+        heldFor_ = &lesson;
+        startRoutine(startWaveOnceClosed());
         return true;
     }
     triggerNumber += 1;
     return false;
+}
+
+engine::Routine mapTrigger::startWaveOnceClosed() {
+    co_await engine::until([this] { return !heldFor_ || !heldFor_->activeSelf(); });
+    // Walking in again meanwhile started the wave and took this trigger with it.
+    if (object().destroying()) co_return;
+    triggerNumber += 1;
+    if (spawnManager::SpawnManager) spawnManager::SpawnManager->nextWave();
 }
 
 }  // namespace game

@@ -99,11 +99,29 @@ TEST_F(TutorialTriggerTest, OnTheFirstTaughtLevelTheSecondTriggerShowsTheFiringL
     EXPECT_TRUE(block(1).trigger);
     EXPECT_EQ(mapTrigger::triggerNumber, 1);
 
-    firing->setActive(false);
     walkInto(1);
     EXPECT_EQ(generator().currentWave, 2) << "walking in again starts it";
     EXPECT_EQ(mapTrigger::triggerNumber, 2);
-    EXPECT_FALSE(firing->activeSelf());
+    firing->setActive(false);
+    step(3);
+    EXPECT_EQ(generator().currentWave, 2) << "closing the lesson then starts nothing more";
+}
+
+// Closed after the player walked on through the doorway, the lesson lets its wave come.
+TEST_F(TutorialTriggerTest, ClosingTheFiringLessonStartsTheWaveItHeld) {
+    enter(1);
+    walkInto(0);
+    clearWave();
+    walkInto(1);
+    ASSERT_TRUE(firing->activeSelf());
+    generator().player->transform().setPosition(block(2).transform().position() +
+                                                engine::Vec3{0.0f, 1.0f, 8.0f});
+    step(64);
+    EXPECT_EQ(generator().currentWave, 1) << "the lesson holds the wave while it is open";
+    firing->setActive(false);
+    step(2);
+    EXPECT_EQ(generator().currentWave, 2);
+    EXPECT_EQ(mapTrigger::triggerNumber, 2);
 }
 
 TEST_F(TutorialTriggerTest, OnOtherLevelsTriggersStartTheirWaveAtOnceUncounted) {
