@@ -1,4 +1,5 @@
 #include "engine/scene/scene.h"
+#include "game/content/demo_scenery.h"
 #include "game/content/game_scenes.h"
 #include "game/content/hud_pieces.h"
 #include "game/content/level_content.h"
@@ -8,7 +9,9 @@
 #include "game/content/touch_controls.h"
 #include "game/content/tutorial_canvas.h"
 #include "game/content/upgrade_panel.h"
+#include "game/core/game_manager.h"
 #include "game/loot/protocol_sprites.h"
+#include "game/tutorial/tutorial_parent.h"
 
 namespace game {
 
@@ -26,6 +29,9 @@ void buildLevelScene(engine::Scene& scene) {
     protocolSprites::sprites = content.loot().protocolIcons;
     buildInventoryScreen(scene, lootWindow, content.loot(), shippedPerkAssets());
     wireLevel(scene, content);
+    // The pilot's level shows the game off: a field of shards round it.
+    if (gameManager::difficultyModifier == tutorialParent::pilotDifficulty)
+        demoScenery::shipped().addTo(scene);
 }
 
 }  // namespace game

@@ -14,7 +14,7 @@ namespace {
 class PilotLevelTest : public testing::ShippedLevelFixture,
                        public ::testing::WithParamInterface<int> {
   protected:
-    // Game time the pilot may take for the level (it takes 17 to 34 s on the seeds below).
+    // Game time the pilot may take for the level (it takes 17 to 35 s on the seeds below).
     static constexpr int kMostSeconds = 90;
 };
 
@@ -23,6 +23,7 @@ TEST_P(PilotLevelTest, ThePilotClearsTheFirstLevelFromStartToExitByItself) {
     ASSERT_TRUE(gameManager::playerReference);
     ASSERT_NE(gameManager::playerReference->getComponent<AIOverride>(), nullptr)
         << "the pilot template's player";
+    EXPECT_TRUE(runtime.scene().find("DemoScenery")) << "with its scenery round the level";
     const int frames = playUntil([] { return gameManager::difficultyModifier != 0; }, kMostSeconds);
     ASSERT_EQ(gameManager::difficultyModifier, 1)
         << "the exit started the next level; after " << frames / kFramesPerSecond

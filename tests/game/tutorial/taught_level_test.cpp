@@ -96,6 +96,7 @@ class TaughtLevelTest : public testing::ShippedLevelFixture,
 
 TEST_P(TaughtLevelTest, AScriptedPlayerIsTaughtMovingThenFiringAndReachesTheExit) {
     enterLevel(1, static_cast<uint64_t>(GetParam()));
+    EXPECT_FALSE(runtime.scene().find("DemoScenery")) << "the pilot's level alone has it";
     const auto exitReached = [] {
         return gameManager::upgradePanel && gameManager::upgradePanel->activeSelf();
     };
