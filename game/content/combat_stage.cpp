@@ -11,7 +11,11 @@ namespace game {
 engine::Object& addSun(engine::Scene& scene) {
     engine::Object& sun = scene.createObject("sun");
     sun.transform().setEulerAngles({50.0f, 30.0f, 0.0f});
-    sun.addComponent<engine::Light>();
+    // A warm key light over a cool fill, so the glowing trims and element colours stand out.
+    auto& light = sun.addComponent<engine::Light>();
+    light.colour = {1.0f, 0.93f, 0.84f};
+    light.intensity = 1.05f;
+    light.ambient = {0.27f, 0.31f, 0.42f};
     return sun;
 }
 

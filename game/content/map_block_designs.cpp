@@ -43,6 +43,19 @@ mapBlockDesigns::box readBox(const ContentNode& node, const ContentNode& palette
     const ContentNode colour = palette.object(colourName);
     made.colour = colourOf(colour);
     made.emissive = engine::Vec3(made.colour) * colour.number("glow", 0.0f, 100.0f);
+    if (colour.has("trim")) {
+        const ContentNode trim = colour.object("trim");
+        mapBlockDesigns::trim band;
+        band.colour = colourOf(trim);
+        if (trim.has("glow"))
+            band.emissive = engine::Vec3(band.colour) * trim.number("glow", 0.0f, 100.0f);
+        band.height = trim.number("height", 0.01f, kReach);
+        band.inset = trim.number("inset", 0.0f, kReach);
+        if (band.height + band.inset > made.size.y) {
+            node.fail("colour", "'" + colourName + "' has a trim reaching below the box's bottom");
+        }
+        made.band = band;
+    }
     return made;
 }
 

@@ -15,12 +15,21 @@ namespace game {
 // boxes with static colliders, in its own space, whose origin is where the block before it
 // placed its exit. Blocks are laid along +z.
 struct mapBlockDesigns {
+    // A band of another colour around a box, `inset` below its top: a wall's glowing strip,
+    // a pillar's ring, a crate's lid. Drawn only; the box's collider is unchanged.
+    struct trim {
+        engine::Vec4 colour{1.0f};
+        engine::Vec3 emissive{0.0f};
+        float height = 0.1f;
+        float inset = 0.0f;
+    };
     struct box {
         engine::Vec3 center{0.0f};
         engine::Vec3 size{1.0f};
         engine::Vec4 colour{1.0f};
         // Light the surface gives off (0 for none).
         engine::Vec3 emissive{0.0f};
+        std::optional<trim> band;
     };
 
     struct block {

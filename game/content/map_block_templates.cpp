@@ -30,6 +30,18 @@ engine::Object& solidBox(engine::Object& parent, std::string name, const box& de
     auto& look =
         made.addComponent<engine::MeshRenderer>(engine::MeshShape::box, design.size, design.colour);
     look.emissive = design.emissive;
+    if (design.band) {
+        const mapBlockDesigns::trim& band = *design.band;
+        // A hair larger than its part of the box, so that no face of it lies in one of the box's.
+        constexpr float hair = 0.02f;
+        auto& strip = made.addComponent<engine::MeshRenderer>(
+            engine::MeshShape::box,
+            engine::Vec3{design.size.x + 2 * hair, band.height + hair, design.size.z + 2 * hair},
+            band.colour);
+        strip.offset = {0.0f, 0.5f * design.size.y - band.inset - 0.5f * band.height + 0.5f * hair,
+                        0.0f};
+        strip.emissive = band.emissive;
+    }
     made.addComponent<engine::BoxCollider>().size = design.size;
     return made;
 }

@@ -60,6 +60,14 @@ TEST(MapBlockDesignsTest, MalformedValuesNameTheFileAndField) {
         {head + R"("blocks": [{"name": "a", "boxes": [)" + floor +
              R"(], "trigger": {"center": {"x": 0, "y": 1, "z": 9}}}]})",
          "field 'blocks[0].trigger.size' is missing"},
+        // A trim 0.8 below the top of a 1 m box, 0.4 tall, would hang out beneath it.
+        {R"({"palette": {"stone": {"r": 0.5, "g": 0.5, "b": 0.5, "a": 1, "glow": 0, "trim": {"r": 1,
+            "g": 1, "b": 1, "a": 1, "height": 0.4, "inset": 0.8}}}, "navigation": {"cellSize": 0.3,
+            "cellHeight": 0.2, "agentRadius": 0.5, "agentHeight": 2, "agentMaxClimb": 0.4,
+            "agentMaxSlope": 45, "minRegionArea": 2}, "exit": EXIT, "blocks": [{"name": "a",
+            "boxes": [)" +
+             floor + "]}]}",
+         "field 'blocks[0].boxes[0].colour' 'stone' has a trim reaching below the box's bottom"},
         {R"({"palette": {}, "navigation": {"cellSize": 0, "cellHeight": 0.2, "agentRadius": 0.5,
             "agentHeight": 2, "agentMaxClimb": 0.4, "agentMaxSlope": 45, "minRegionArea": 2},
             "exit": EXIT, "blocks": []})",

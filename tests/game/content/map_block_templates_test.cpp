@@ -87,16 +87,23 @@ TEST_F(MapBlockTemplatesTest, EveryShippedBlockBuildsItsPlacesOnItsOwnFloor) {
 TEST_F(MapBlockTemplatesTest, BlockGeometryIsStaticLevelGeometryWithItsLook) {
     const mapBlockDesigns::block& design = blocks.designs().blocks.front();
     engine::Object& root = runtime.scene().instantiate(*blocks.find(design.name));
-    const auto looks = root.getComponentsInChildren<engine::MeshRenderer>();
     size_t boxes = 0;
     for (auto* collider : root.getComponentsInChildren<engine::BoxCollider>()) {
         if (collider->isTrigger) continue;
         EXPECT_TRUE(collider->isStaticGeometry()) << collider->object().name();
         ++boxes;
+        // The box's own look, then its trim if its colour has one.
+        const auto looks = collider->object().getComponents<engine::MeshRenderer>();
+        ASSERT_FALSE(looks.empty()) << collider->object().name();
+        EXPECT_LE(looks.size(), 2u) << collider->object().name();
+        EXPECT_EQ(looks.front()->size, collider->size) << collider->object().name();
     }
     // Live solid boxes: the geometry and the shown prop of each group (the blocker is off).
     EXPECT_EQ(boxes, design.boxes.size() + design.props.size());
-    EXPECT_EQ(looks.size(), boxes);
+    for (size_t i = 0; i < design.boxes.size(); ++i) {
+        const auto looks = root.transform().child(i).object().getComponents<engine::MeshRenderer>();
+        EXPECT_EQ(looks.size(), design.boxes[i].band ? 2u : 1u) << "box " << i;
+    }
     const mapBlockDesigns::box& first = design.boxes.front();
     auto* floor = root.transform().child(0).object().getComponent<engine::MeshRenderer>();
     ASSERT_NE(floor, nullptr);

@@ -19,6 +19,8 @@ TEST(PlayerDataTest, ShippedPlayerHasTwoWeaponKindsSixElementColoursAndElevenEff
     EXPECT_EQ(data.weaponKinds[1].name, "secondary");
     for (const auto& kind : data.weaponKinds) {
         EXPECT_FALSE(kind.models.empty()) << kind.name;
+        for (const auto& model : kind.models)
+            EXPECT_FALSE(model.details.empty()) << model.name << ": a bare box reads as no weapon";
         EXPECT_TRUE(kind.bullets.collides) << kind.name;
     }
     ASSERT_EQ(data.effects.size(), 11u);
@@ -48,6 +50,10 @@ TEST(PlayerDataTest, MalformedValuesNameTheFileAndField) {
         {[](nlohmann::json& j) { j["weaponKinds"][1]["models"] = nlohmann::json::array(); },
          "weaponKinds[1].models"},
         {[](nlohmann::json& j) { j["elementColours"][2]["g"] = 1.5; }, "elementColours[2].g"},
+        {[](nlohmann::json& j) {
+             j["weaponKinds"][1]["models"][0]["details"][0]["shape"] = "cone";
+         },
+         "weaponKinds[1].models[0].details[0].shape' is 'cone', not one of box"},
         {[](nlohmann::json& j) { j["weaponKinds"][0]["variantClips"].erase(5); },
          "weaponKinds[0].variantClips' must name 6 shot sounds"},
     };
