@@ -5,6 +5,7 @@
 #include "engine/scene/object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "game/content/loot_data.h"
@@ -56,18 +57,25 @@ void buildSlots(engine::Object& panel, protocolManager& manager) {
     }
 }
 
+// The owned protocols in a grid on the right, which says so while it holds none.
 void buildCollection(engine::Object& panel, protocolManager& manager) {
+    const Vec2 centre{412.0f, -46.0f};
+    engine::Object& area = panel.createChild("CollectionArea");
+    area.addComponent<engine::ui::RectTransform>().anchorAt(Vec2{0.5f}, {440.0f, 540.0f}, centre);
+    engine::Object& grid = area.createChild("Collection");
+    grid.addComponent<engine::ui::RectTransform>().stretch();
     for (int32_t k = 0; k < collectionSize; ++k) {
-        const float x = 250.0f + static_cast<float>(k % collectionColumns) * 108.0f;
-        const float y = 170.0f - static_cast<float>(k / collectionColumns) * 108.0f;
+        const float x = 250.0f + static_cast<float>(k % collectionColumns) * 108.0f - centre.x;
+        const float y = 170.0f - static_cast<float>(k / collectionColumns) * 108.0f - centre.y;
         protocolButton& item =
-            addProtocolButton(panel, "Item" + std::to_string(k), {x, y}, 96.0f, manager, true);
+            addProtocolButton(grid, "Item" + std::to_string(k), {x, y}, 96.0f, manager, true);
         engine::Object& badge =
             w::panel(item.object(), "Badge", {36.0f, 36.0f}, Vec2{22.0f}, badgeColour);
         badge.getComponent<engine::ui::Image>()->raycastTarget = false;
         item.Badge = &badge;
         manager.collectionButtons.emplace_back(item.object());
     }
+    w::emptyNotice(grid, "No protocols yet: enemies drop them");
 }
 
 engine::Object& buildEquipWindow(engine::Object& panel, protocolManager& manager,

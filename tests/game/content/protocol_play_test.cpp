@@ -76,12 +76,13 @@ TEST_P(ProtocolPlayTest, AFoundProtocolIsEquippedUpgradedAndCarriedIntoTheNextRu
     PlayFabSaves::grantItem("Offensive Protocol", 1, 3, -1, 0, 1, 0, 0, 0, 0, 0, 0, 0);
     ui.setToggle("MainMenu/ProtocolsToggle", true);
     ASSERT_TRUE(playUntil([this] {
-        return PlayFabInventory::item.size() == 2 && ui.visible(panel("Item1"));
+        return PlayFabInventory::item.size() == 2 &&
+               ui.visible(panel("CollectionArea/Collection/Item1"));
     })) << "both are listed after a refresh";
 
     // The found one (granted first) is new; opening it marks it seen, then it goes to slot 1.
     ASSERT_EQ(PlayFabInventory::item[0]->itemName, "Lite Longetivity Protocol");
-    click(panel("Item0"));
+    click(panel("CollectionArea/Collection/Item0"));
     click(panel("Popup/Equip"));
     click(panel("EquipWindow/Slot1"));
     ASSERT_TRUE(playUntil([] {
@@ -108,13 +109,13 @@ TEST_P(ProtocolPlayTest, AFoundProtocolIsEquippedUpgradedAndCarriedIntoTheNextRu
         [] { return item("Lite Longetivity Protocol")->level == 3 && PlayFabSaves::scrap == 0; }));
 
     // The other one is sold: it leaves the list and pays its level + 1 in scrap.
-    ASSERT_TRUE(playUntil([this] { return ui.visible(panel("Item0")); }));
-    click(panel("Item0"));
+    ASSERT_TRUE(playUntil([this] { return ui.visible(panel("CollectionArea/Collection/Item0")); }));
+    click(panel("CollectionArea/Collection/Item0"));
     ASSERT_EQ(ui.text(panel("Popup/Name")), "Offensive Protocol");
     click(panel("Popup/Sell"));
     ASSERT_TRUE(playUntil([] { return PlayFabInventory::item.size() == 1; }));
     ASSERT_TRUE(playUntil([] { return PlayFabSaves::scrap == 4; }));
-    EXPECT_FALSE(ui.visible(panel("Item0")));
+    EXPECT_FALSE(ui.visible(panel("CollectionArea/Collection/Item0")));
 
     click("MainMenu/Levels/Card0/Play");
     ASSERT_EQ(runtime.scene().buildIndex(), SceneSystem::levelIndex);

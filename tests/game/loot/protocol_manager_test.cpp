@@ -107,11 +107,14 @@ TEST_F(ProtocolManagerTest, ARefreshSplitsTheInventoryAndFillsTheSheetsProtocolS
     EXPECT_NE(manager->statValue->text().find("\n853\n"), std::string::npos)
         << manager->statValue->text();
 
-    EXPECT_TRUE(ui.visible("MenuPanels/ProtocolManager/ProtocolPanel/Item1"));
-    EXPECT_FALSE(ui.visible("MenuPanels/ProtocolManager/ProtocolPanel/Item2"));
+    EXPECT_TRUE(
+        ui.visible("MenuPanels/ProtocolManager/ProtocolPanel/CollectionArea/Collection/Item1"));
+    EXPECT_FALSE(
+        ui.visible("MenuPanels/ProtocolManager/ProtocolPanel/CollectionArea/Collection/Item2"));
     EXPECT_TRUE(collectionButton(0).Badge->activeSelf()) << "new";
     EXPECT_FALSE(collectionButton(1).Badge->activeSelf());
-    EXPECT_EQ(ui.text("MenuPanels/ProtocolManager/ProtocolPanel/Item1"), "2");
+    EXPECT_EQ(ui.text("MenuPanels/ProtocolManager/ProtocolPanel/CollectionArea/Collection/Item1"),
+              "2");
     EXPECT_EQ(collectionButton(1).icon->sprite, "protocol_3");
     EXPECT_EQ(ui.text("MenuPanels/ProtocolManager/ProtocolPanel/Equipped5"), "10");
     EXPECT_EQ(manager->equipWindowButtons[2]->sprite, "protocol_3");
@@ -119,7 +122,7 @@ TEST_F(ProtocolManagerTest, ARefreshSplitsTheInventoryAndFillsTheSheetsProtocolS
 
 TEST_F(ProtocolManagerTest, OpeningANewProtocolMarksItSeenAndShowsItsValuesAtItsLevel) {
     refresh({protocol("A", -1, 6), protocol("B", 1, 2)});
-    ui.click("MenuPanels/ProtocolManager/ProtocolPanel/Item0");
+    ui.click("MenuPanels/ProtocolManager/ProtocolPanel/CollectionArea/Collection/Item0");
     EXPECT_TRUE(ui.visible("MenuPanels/ProtocolManager/ProtocolPanel/Popup/Equip"));
     EXPECT_EQ(ui.text("MenuPanels/ProtocolManager/ProtocolPanel/Popup/Description"),
               "Max Health +41\n");
@@ -137,7 +140,7 @@ TEST_F(ProtocolManagerTest, OpeningANewProtocolMarksItSeenAndShowsItsValuesAtIts
 TEST_F(ProtocolManagerTest, EquippingNamesTheProtocolThatHoldsTheSlotAndChangesNothingLocally) {
     refresh({protocol("A", 0, 1), protocol("B", 3, 1)});
     for (int32_t slot : {3, 4}) {
-        ui.click("MenuPanels/ProtocolManager/ProtocolPanel/Item0");
+        ui.click("MenuPanels/ProtocolManager/ProtocolPanel/CollectionArea/Collection/Item0");
         ui.click("MenuPanels/ProtocolManager/ProtocolPanel/Popup/Equip");
         ui.click("MenuPanels/ProtocolManager/ProtocolPanel/EquipWindow/Slot" +
                  std::to_string(slot));
@@ -165,17 +168,19 @@ TEST_F(ProtocolManagerTest, TwoQuickSalesSendOneAndARefusalIsShownWithTheListLef
     EXPECT_FALSE(manager->waiting());
     EXPECT_EQ(manager->messageText->text(), "No item A in your inventory");
     ASSERT_EQ(PlayFabInventory::item.size(), 1u);
-    EXPECT_TRUE(ui.visible("MenuPanels/ProtocolManager/ProtocolPanel/Item0"));
+    EXPECT_TRUE(
+        ui.visible("MenuPanels/ProtocolManager/ProtocolPanel/CollectionArea/Collection/Item0"));
 
     // Sold on the backend: the next refresh drops it and its slot empties.
     refresh({});
-    EXPECT_FALSE(ui.visible("MenuPanels/ProtocolManager/ProtocolPanel/Item0"));
+    EXPECT_FALSE(
+        ui.visible("MenuPanels/ProtocolManager/ProtocolPanel/CollectionArea/Collection/Item0"));
 }
 
 TEST_F(ProtocolManagerTest, AnUpgradeCostsThreeScrapPerLevelAndTooLittleScrapOpensTheStore) {
     refresh({protocol("A", 0, 6)});
     PlayFabSaves::scrap = 17;
-    ui.click("MenuPanels/ProtocolManager/ProtocolPanel/Item0");
+    ui.click("MenuPanels/ProtocolManager/ProtocolPanel/CollectionArea/Collection/Item0");
     ui.click("MenuPanels/ProtocolManager/ProtocolPanel/Popup/Upgrade");
     EXPECT_EQ(ui.text("MenuPanels/ProtocolManager/ProtocolPanel/UpgradeConfirm/Level"), "LEVEL 7");
     EXPECT_EQ(ui.text("MenuPanels/ProtocolManager/ProtocolPanel/UpgradeConfirm/Price"),
