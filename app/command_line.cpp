@@ -62,6 +62,10 @@ std::variant<AppOptions, int> parseCommandLine(int argc, const char* const* argv
                    "key bindings file (default: key-bindings.txt in the data folder)");
     cli.add_option("--screenshot", options.screenshotAtExit,
                    "save the last frame to this PNG file when the game stops");
+    cli.add_option("--screen-tour", options.screenTourFolder,
+                   "open every screen in turn, save a picture of each into this folder, then quit")
+        ->excludes("--arena")
+        ->excludes("--level");
     cli.add_flag("--no-vsync", options.noVsync, "do not wait for the display between frames");
 
     try {
@@ -79,6 +83,9 @@ std::variant<AppOptions, int> parseCommandLine(int argc, const char* const* argv
         }
         if (options.headless && !options.screenshotAtExit.empty()) {
             throw CLI::ValidationError("--screenshot", "a headless run draws nothing to save");
+        }
+        if (options.headless && !options.screenTourFolder.empty()) {
+            throw CLI::ValidationError("--screen-tour", "a headless run draws nothing to save");
         }
     } catch (const CLI::ParseError& error) {
         int status = cli.exit(error, std::cout, std::cerr);

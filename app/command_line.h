@@ -22,6 +22,7 @@ struct AppOptions {
     glm::ivec2 windowSize{1280, 720};
     std::string keyBindingsFile;   // empty: key-bindings.txt in the data folder
     std::string screenshotAtExit;  // a PNG of the last frame (windowed runs)
+    std::string screenTourFolder;  // pictures of every screen into this folder, then quit
     bool noVsync = false;
 };
 

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <csignal>
 #include <iostream>
+#include <optional>
+#include <string>
 
 #include "app/app_settings.h"
 #include "app/desktop_app.h"
@@ -23,6 +25,7 @@
 #include "game/content/arena_scene.h"
 #include "game/content/content_file.h"
 #include "game/content/game_process.h"
+#include "game/content/screen_tour.h"
 #include "game/core/scene_system.h"
 
 namespace app {
@@ -124,6 +127,12 @@ int runWindowedGame(const AppOptions& options, const AppSettings& settings) {
         desktop.stopRequested = &stopRequested;
         DesktopApp app(game.runtime, std::move(desktop));
         game.start();
+        std::optional<game::ScreenTour> tour;
+        if (!options.screenTourFolder.empty()) {
+            tour.emplace(
+                game.runtime, options.screenTourFolder,
+                std::to_string(options.windowSize.x) + "x" + std::to_string(options.windowSize.y));
+        }
         status = app.run(options.frames);
     }
     SDL_Quit();

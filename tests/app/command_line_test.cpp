@@ -65,6 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"setting_without_value", {"--setting", "audio.volume"}},
                       BadCase{"setting_without_key", {"--setting", "=1"}},
                       BadCase{"screenshot_when_headless", {"--headless", "--screenshot", "a.png"}},
+                      BadCase{"screen_tour_when_headless", {"--headless", "--screen-tour", "d"}},
+                      BadCase{"screen_tour_and_level", {"--screen-tour", "d", "--level", "3"}},
                       BadCase{"negative_level", {"--level", "-1"}},
                       BadCase{"level_and_arena", {"--level", "3", "--arena"}},
                       BadCase{"unknown_option", {"--godmode"}}),
