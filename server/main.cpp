@@ -50,6 +50,8 @@ int main(int argc, char** argv) {
     long long lockout_seconds = settings.lockout.duration.count();
     long long facebook_timeout_ms = settings.facebook.timeout.count();
     std::size_t password_memory_kib = settings.password_cost.memory_bytes / 1024;
+    long long level_seconds = settings.earning.level_seconds.count();
+    long long item_grant_seconds = settings.earning.item_grant_seconds.count();
 
     app.add_option("--listen", settings.listen, "HOST:PORT to listen on; port 0 picks a free one")
         ->envname(env("LISTEN"))
@@ -193,6 +195,36 @@ int main(int argc, char** argv) {
     app.add_option("--facebook-timeout-ms", facebook_timeout_ms, "Time allowed per token check")
         ->envname(env("FACEBOOK_TIMEOUT_MS"))
         ->capture_default_str();
+    app.add_option("--earning-limits", settings.earning.enabled,
+                   "Keep the per-player earning allowances (false only for load tests)")
+        ->envname(env("EARNING_LIMITS"))
+        ->capture_default_str();
+    app.add_option("--level-seconds", level_seconds,
+                   "Shortest time a level takes: money payouts and difficulty raises refill at "
+                   "one level's worth per this")
+        ->envname(env("LEVEL_SECONDS"))
+        ->check(CLI::Range(1LL, 86400LL))
+        ->capture_default_str();
+    app.add_option("--level-burst", settings.earning.level_burst,
+                   "Levels' worth of payouts and raises that may be taken at once")
+        ->envname(env("LEVEL_BURST"))
+        ->check(CLI::Range(1, 1000000))
+        ->capture_default_str();
+    app.add_option("--item-grant-burst", settings.earning.item_grant_burst,
+                   "Protocol grants that may be made at once")
+        ->envname(env("ITEM_GRANT_BURST"))
+        ->check(CLI::Range(1, 1000000))
+        ->capture_default_str();
+    app.add_option("--item-grant-seconds", item_grant_seconds,
+                   "Seconds after which one more protocol grant is allowed")
+        ->envname(env("ITEM_GRANT_SECONDS"))
+        ->check(CLI::Range(1LL, 86400LL))
+        ->capture_default_str();
+    app.add_option("--video-rewards-per-day", settings.earning.video_rewards_per_day,
+                   "Rewarded videos paid per player in any 24 hours")
+        ->envname(env("VIDEO_REWARDS_PER_DAY"))
+        ->check(CLI::Range(1, 1000000))
+        ->capture_default_str();
     app.add_option("--log-level", log_level,
                    "trace, debug, info (one line per request), warn, error or off")
         ->envname(env("LOG_LEVEL"))
@@ -208,6 +240,8 @@ int main(int argc, char** argv) {
     settings.facebook.timeout = std::chrono::milliseconds(facebook_timeout_ms);
     settings.password_cost.memory_bytes = password_memory_kib * 1024;
     settings.currencies = split_codes(currencies);
+    settings.earning.level_seconds = std::chrono::seconds(level_seconds);
+    settings.earning.item_grant_seconds = std::chrono::seconds(item_grant_seconds);
 
     auto logger = spdlog::stdout_color_mt("prismfall-server");
     logger->set_level(spdlog::level::from_str(log_level));

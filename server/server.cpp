@@ -57,7 +57,8 @@ std::uint16_t Server::start() {
     parts->accounts =
         std::make_unique<Accounts>(*parts->db, *parts->sessions, *parts->hasher, settings_.lockout);
     parts->functions = std::make_unique<ServerFunctions>(
-        *parts->db, settings_.currencies, settings_.idempotency_retention, settings_.player_limits);
+        *parts->db, settings_.currencies, settings_.idempotency_retention, settings_.player_limits,
+        settings_.earning);
     parts->facebook = std::make_unique<FacebookIdentity>(settings_.facebook);
     parts->services = std::make_unique<Services>(Services{*parts->db,
                                                           *parts->sessions,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "server/core/accounts.h"
+#include "server/core/earning_limits.h"
 #include "server/core/facebook_identity.h"
 #include "server/core/password_hasher.h"
 #include "server/core/player_limits.h"
@@ -58,6 +59,7 @@ struct Settings {
     std::string title_id = "prismfall";
     std::vector<std::string> currencies = {"CC", "MO", "EN", "SC", "GO"};
     std::chrono::seconds idempotency_retention{24 * 3600};
+    EarningLimits earning;
     // How often expired sessions and idempotency keys are deleted.
     std::chrono::seconds maintenance_interval{600};
 };

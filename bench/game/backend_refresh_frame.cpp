@@ -45,14 +45,14 @@ void preparePlayer(game::HttpTransport& transport, game::GameBackend& backend) {
     int granted = 0;
     for (int i = 0; i < protocols; ++i)
         backend.executeFunction("grantItem",
-                                {{"itemName", "Protocol " + std::to_string(i)},
-                                 {"itemLevel", 3},
+                                {{"itemName", "Stable Longetivity Protocol"},
+                                 {"itemLevel", 1},
                                  {"itemData", "007200010101"},
-                                 {"isEquipped", 0}},
+                                 {"isEquipped", -1}},
                                 [&](const game::FunctionResult&) { ++granted; }, {});
-    backend.executeFunction("AddMoney", {{"amount", 1250}},
+    backend.executeFunction("AddMoney", {{"amount", 65}},
                             [&](const game::FunctionResult&) { ++granted; }, {});
-    backend.executeFunction("UpdateHighestDifficulty", {{"HighestDifficulty", 14}},
+    backend.executeFunction("UpdateHighestDifficulty", {{"HighestDifficulty", 1}},
                             [&](const game::FunctionResult&) { ++granted; }, {});
     pumpUntil(transport, [&] { return granted == protocols + 2; });
 }

@@ -33,12 +33,12 @@ int main(int argc, char** argv) try {
                 // Something to read back: a balance, a statistic and an item.
                 const std::string token = tokens[static_cast<std::size_t>(i)];
                 http.request("POST", "/v1/functions/AddMoney",
-                             R"({"params":{"amount":100},"log_event":true})", token);
+                             R"({"params":{"amount":65},"log_event":true})", token);
                 http.request("PUT", "/v1/stats/HightScore",
                              R"({"value":)" + std::to_string(i) + "}", token);
                 http.request(
                     "POST", "/v1/functions/grantItem",
-                    R"({"params":{"itemName":"Vigor","itemLevel":1,"itemData":"007200010101","isEquipped":-1},"log_event":true})",
+                    R"({"params":{"itemName":"Stable Longetivity Protocol","itemLevel":1,"itemData":"007200010101","isEquipped":-1},"log_event":true})",
                     token);
             }
         });

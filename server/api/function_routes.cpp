@@ -13,14 +13,13 @@ void add_function_routes(Router& router, Services& services) {
             auto body = parse_json_object(context.request.body);
             nlohmann::json params = nlohmann::json::object();
             if (auto found = body.find("params"); found != body.end()) params = *found;
-            bool log_event = false;
-            if (auto found = body.find("log_event"); found != body.end()) {
-                if (!found->is_boolean()) throw invalid_field("log_event", "must be true or false");
-                log_event = found->get<bool>();
+            // Accepted for the client's sake; every run is logged whatever it says.
+            if (auto found = body.find("log_event"); found != body.end() && !found->is_boolean()) {
+                throw invalid_field("log_event", "must be true or false");
             }
             FunctionAnswer answer =
                 services.functions.run(context.player_id, context.path_values.at(0), params,
-                                       log_event, context.request.idempotency_key);
+                                       context.request.idempotency_key);
             return json_response(std::move(answer.body), answer.status);
         },
         Runs::on_database_threads));

@@ -36,16 +36,28 @@ std::string grant_item(Transaction& tx, const std::string& player_id, const Item
 
 namespace {
 
+ServiceError item_not_found(const std::string& instance_id, const std::string& field) {
+    return ServiceError(404, "item_not_found", "No item \"" + instance_id + "\" in your inventory",
+                        {{field, {"names no item of yours"}}});
+}
+
 void require_changed(std::int64_t changed, const std::string& instance_id,
                      const std::string& field) {
-    if (changed == 0) {
-        throw ServiceError(404, "item_not_found",
-                           "No item \"" + instance_id + "\" in your inventory",
-                           {{field, {"names no item of yours"}}});
-    }
+    if (changed == 0) throw item_not_found(instance_id, field);
 }
 
 }  // namespace
+
+ItemInstance locked_item(Transaction& tx, const std::string& player_id,
+                         const std::string& instance_id, const std::string& field) {
+    auto rows = tx.query(
+        "SELECT item_name, item_level, item_data, is_equipped FROM items "
+        "WHERE instance_id = $1 AND player_id = $2 FOR UPDATE",
+        {instance_id, player_id});
+    if (rows.empty()) throw item_not_found(instance_id, field);
+    return {instance_id, rows[0].text(0), static_cast<std::int32_t>(rows[0].integer(1)),
+            rows[0].text(2), static_cast<std::int32_t>(rows[0].integer(3))};
+}
 
 void set_item_level(Transaction& tx, const std::string& player_id, const std::string& instance_id,
                     std::int32_t level, const std::string& field) {

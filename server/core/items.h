@@ -25,6 +25,11 @@ std::vector<ItemInstance> items_of(Transaction& tx, const std::string& player_id
 std::string grant_item(Transaction& tx, const std::string& player_id, const ItemInstance& item,
                        std::size_t max_items);
 
+// The player's own instance, its row locked until the transaction ends; an instance the player
+// does not own (or that does not exist) throws 404 item_not_found naming `field`.
+ItemInstance locked_item(Transaction& tx, const std::string& player_id,
+                         const std::string& instance_id, const std::string& field);
+
 // Each changes the player's own instance; an instance the player does not own (or that does
 // not exist) throws 404 item_not_found naming `field`, the request key that named it.
 void set_item_level(Transaction& tx, const std::string& player_id, const std::string& instance_id,

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "server/core/earning_limits.h"
 #include "server/core/function_params.h"
 #include "server/core/player_limits.h"
 #include "server/store/database.h"
@@ -13,12 +14,13 @@
 namespace server {
 
 // What a function body works with: the transaction (the player's row is locked), the caller,
-// the checked parameters and what the player may hold.
+// the checked parameters, what the player may hold and the earning limits in force.
 struct FunctionContext {
     Transaction& tx;
     const std::string& player_id;
     const FunctionParams& params;
     const PlayerLimits& limits;
+    const EarningLimits& earning;
 };
 
 // A body throws a ServiceError to refuse; its transaction is then abandoned, undoing whatever

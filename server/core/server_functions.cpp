@@ -32,11 +32,13 @@ std::string fingerprint(const std::string& name, const nlohmann::json& params) {
 }  // namespace
 
 ServerFunctions::ServerFunctions(Database& db, std::vector<std::string> currencies,
-                                 std::chrono::seconds idempotency_retention, PlayerLimits limits)
+                                 std::chrono::seconds idempotency_retention, PlayerLimits limits,
+                                 EarningLimits earning)
     : db_(db),
       currencies_(std::move(currencies)),
       idempotency_retention_(idempotency_retention),
-      limits_(limits) {
+      limits_(limits),
+      earning_(earning) {
     if (currencies_.empty()) throw std::invalid_argument("the currency catalogue is empty");
     if (limits_.event_log_rows < 1) {
         throw std::invalid_argument("event-log rows kept per player must be at least 1");
@@ -51,7 +53,7 @@ ServerFunctions::ServerFunctions(Database& db, std::vector<std::string> currenci
 }
 
 FunctionAnswer ServerFunctions::run(const std::string& player_id, const std::string& name,
-                                    const nlohmann::json& params, bool log_event,
+                                    const nlohmann::json& params,
                                     const std::optional<std::string>& idempotency_key) {
     const ServerFunction* function = find_server_function(name);
     if (!function) {
@@ -62,7 +64,7 @@ FunctionAnswer ServerFunctions::run(const std::string& player_id, const std::str
     const FunctionParams checked(params, function->keys, currencies_, limits_.max_text_param_bytes);
     if (idempotency_key) check_idempotency_key(*idempotency_key);
     const std::string print = idempotency_key ? fingerprint(name, params) : std::string();
-    const Call call{player_id, name, params, log_event, idempotency_key, print};
+    const Call call{player_id, name, params, idempotency_key, print};
     for (int attempt = 0;; ++attempt) {
         try {
             return run_once(*function, checked, call);
@@ -83,13 +85,14 @@ FunctionAnswer ServerFunctions::run_once(const ServerFunction& function,
     std::optional<ServiceError> refusal;
     try {
         return with_write(db_, [&](Transaction& tx) {
+            // Runs of one player take turns: what a body reads stays as read until it commits.
+            tx.query("SELECT id FROM players WHERE id = $1 FOR UPDATE", {call.player_id});
             if (auto earlier = replay(tx, call)) return *earlier;
-            // Logged first: the rows the body locks then stay locked for as short as can be.
             log_event(tx, call, "ok");
             FunctionAnswer answer;
             try {
                 nlohmann::json result =
-                    function.body(FunctionContext{tx, call.player_id, checked, limits_});
+                    function.body(FunctionContext{tx, call.player_id, checked, limits_, earning_});
                 answer.body = nlohmann::json{{"result", result}}.dump();
             } catch (const ServiceError& error) {
                 refusal = error;
@@ -134,7 +137,6 @@ std::optional<FunctionAnswer> ServerFunctions::replay(Transaction& tx, const Cal
 
 void ServerFunctions::log_event(Transaction& tx, const Call& call,
                                 const std::string& outcome) const {
-    if (!call.log_event) return;
     tx.execute(
         "INSERT INTO event_log (player_id, function_name, parameters, outcome, created_at) "
         "VALUES ($1, $2, $3, $4, $5)",

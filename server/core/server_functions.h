@@ -8,6 +8,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "server/core/earning_limits.h"
 #include "server/core/player_limits.h"
 #include "server/store/database.h"
 
@@ -23,21 +24,23 @@ struct FunctionAnswer {
 };
 
 // Runs the named server functions. Each run is one transaction: its effect, its event-log row
-// and its idempotency record commit together or not at all. Every change is one statement that
-// checks and changes its row at once (a balance never passes its limits, an item is changed only
-// by its owner), so concurrent runs on one player serialise on the rows they touch and never
-// lose an update. A refused run changes nothing; its event-log row and idempotency record are
-// then written in a transaction of their own.
+// and its idempotency record commit together or not at all. Every run is logged, and the
+// player's row is locked for the run, so the checks against stored state hold until it commits.
+// Every change is one statement that checks and changes its row at once (a balance never passes its
+// limits, an item is changed only by its owner), so concurrent runs on one player serialise on the
+// rows they touch and never lose an update. A refused run changes nothing; its event-log row and
+// idempotency record are then written in a transaction of their own.
 class ServerFunctions {
   public:
     ServerFunctions(Database& db, std::vector<std::string> currencies,
-                    std::chrono::seconds idempotency_retention, PlayerLimits limits);
+                    std::chrono::seconds idempotency_retention, PlayerLimits limits,
+                    EarningLimits earning);
 
     // Throws a ServiceError for requests that cannot run at all (unknown function, bad
     // parameters, bad idempotency key); refusals of a run (insufficient funds, another
     // player's item) come back as the answer, so that a retry with the same key repeats them.
     FunctionAnswer run(const std::string& player_id, const std::string& name,
-                       const nlohmann::json& params, bool log_event,
+                       const nlohmann::json& params,
                        const std::optional<std::string>& idempotency_key);
 
     // Forgets idempotency keys older than the retention; answers how many.
@@ -50,7 +53,6 @@ class ServerFunctions {
         const std::string& player_id;
         const std::string& name;
         const nlohmann::json& params;
-        bool log_event;
         const std::optional<std::string>& idempotency_key;
         const std::string& fingerprint;
     };
@@ -58,8 +60,7 @@ class ServerFunctions {
                             const Call& call);
     // The stored answer when the idempotency key was used before.
     std::optional<FunctionAnswer> replay(Transaction& tx, const Call& call) const;
-    // The event-log row of a run, when the call asks for one; the player's oldest rows past the
-    // limit go.
+    // The event-log row of a run; the player's oldest rows past the limit go.
     void log_event(Transaction& tx, const Call& call, const std::string& outcome) const;
     // The idempotency record of a run, when the call has a key.
     void remember_answer(Transaction& tx, const Call& call, const FunctionAnswer& answer) const;
@@ -68,6 +69,7 @@ class ServerFunctions {
     std::vector<std::string> currencies_;
     std::chrono::seconds idempotency_retention_;
     PlayerLimits limits_;
+    EarningLimits earning_;
 };
 
 }  // namespace server

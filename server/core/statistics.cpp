@@ -1,9 +1,24 @@
 #include "server/core/statistics.h"
 
+#include <optional>
+
+#include "rules/paragon_prices.h"
 #include "server/core/clock.h"
 #include "server/core/form_rules.h"
+#include "server/core/service_error.h"
 
 namespace server {
+namespace {
+
+// The server function that alone writes a profile statistic.
+std::optional<std::string> writer_of(const std::string& name) {
+    if (name == "HighestDifficulty") return "UpdateHighestDifficulty";
+    for (const auto& upgrade : rules::paragonUpgrades)
+        if (upgrade.statistic == name) return std::string(upgrade.function);
+    return std::nullopt;
+}
+
+}  // namespace
 
 std::vector<std::pair<std::string, std::int32_t>> statistics_of(Transaction& tx,
                                                                 const std::string& player_id) {
@@ -14,6 +29,13 @@ std::vector<std::pair<std::string, std::int32_t>> statistics_of(Transaction& tx,
         result.emplace_back(row.text(0), static_cast<std::int32_t>(row.integer(1)));
     }
     return result;
+}
+
+std::int32_t statistic_value(Transaction& tx, const std::string& player_id,
+                             const std::string& name) {
+    auto rows = tx.query("SELECT value FROM statistics WHERE player_id = $1 AND name = $2",
+                         {player_id, name});
+    return rows.empty() ? 0 : static_cast<std::int32_t>(rows[0].integer(0));
 }
 
 void set_statistic(Transaction& tx, const std::string& player_id, const std::string& name,
@@ -32,6 +54,10 @@ void write_statistic(Database& db, const std::string& player_id, const std::stri
     FormProblems problems;
     problems.check("name", statistic_name_problem(name));
     problems.throw_if_any();
+    if (auto writer = writer_of(name)) {
+        const std::string problem = "is written only by the server function " + *writer;
+        throw ServiceError(403, "statistic_reserved", name + " " + problem, {{"name", {problem}}});
+    }
     with_write(db, [&](Transaction& tx) { set_statistic(tx, player_id, name, value); });
 }
 

@@ -14,11 +14,17 @@ namespace server {
 std::vector<std::pair<std::string, std::int32_t>> statistics_of(Transaction& tx,
                                                                 const std::string& player_id);
 
+// One statistic of the player, 0 when it was never written.
+std::int32_t statistic_value(Transaction& tx, const std::string& player_id,
+                             const std::string& name);
+
 // Sets one statistic inside the caller's transaction; the name must already be checked.
 void set_statistic(Transaction& tx, const std::string& player_id, const std::string& name,
                    std::int32_t value);
 
-// Checks the name, then writes the statistic in a transaction of its own.
+// Checks the name, then writes the statistic in a transaction of its own. The profile
+// statistics (highest difficulty, paragon levels) are refused with 403 statistic_reserved
+// naming the server function that writes them.
 void write_statistic(Database& db, const std::string& player_id, const std::string& name,
                      std::int32_t value);
 

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <thread>
 
+#include "support/seed.h"
 #include "support/test_server.h"
 
 namespace server::testing {
@@ -39,7 +40,7 @@ TEST_P(ConcurrencyTest, SixtyFourClientsCreditingOnePlayerLoseNoUpdate) {
 
 TEST_P(ConcurrencyTest, ConcurrentDebitsStopAtZeroAndRefuseTheRest) {
     const std::string token = server->device_session("drained");
-    ASSERT_EQ(server->client().call(token, "BuyCyberCoins", {{"amount", 1000}}).status, 200);
+    seed_profile(server->database_url(), server->player_of(token), {{"CC", 1000}});
     constexpr int clients = 64;
     constexpr int debits_each = 20;
     std::atomic<int> accepted{0}, refused{0}, other{0};

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "support/api_client.h"
+#include "support/seed.h"
 #include "support/server_process.h"
 #include "support/test_database.h"
 
@@ -84,7 +85,8 @@ TEST(ProcessesOnOnePostgresql, ConcurrentDebitsThroughTwoServersNeverOverdraw) {
     const std::string token = ApiClient(first.port())
                                   .post("/v1/auth/device", {{"device_id", "shared"}})
                                   .body["session_token"];
-    ASSERT_EQ(ApiClient(second.port()).call(token, "AddMoney", {{"amount", 500}}).status, 200);
+    const std::string player = ApiClient(second.port()).get("/v1/account", token).body["player_id"];
+    seed_profile(database.url(), player, {{"GO", 500}});
 
     constexpr int clients_per_server = 16;
     constexpr int debits_each = 25;  // 800 debits of 1 against 500
@@ -96,7 +98,7 @@ TEST(ProcessesOnOnePostgresql, ConcurrentDebitsThroughTwoServersNeverOverdraw) {
                 ApiClient client(port);
                 for (int i = 0; i < debits_each; ++i) {
                     auto answer =
-                        client.call(token, "SubCurrency", {{"money", "MO"}, {"amount", 1}});
+                        client.call(token, "SubCurrency", {{"money", "GO"}, {"amount", 1}});
                     if (answer.status == 200) {
                         ++accepted;
                     } else if (answer.code() == "insufficient_funds") {
@@ -113,7 +115,7 @@ TEST(ProcessesOnOnePostgresql, ConcurrentDebitsThroughTwoServersNeverOverdraw) {
     EXPECT_EQ(accepted.load(), 500);
     EXPECT_EQ(refused.load(), 2 * clients_per_server * debits_each - 500);
     EXPECT_EQ(other.load(), 0);
-    EXPECT_EQ(ApiClient(first.port()).get("/v1/inventory", token).body["currencies"]["MO"], 0);
+    EXPECT_EQ(ApiClient(first.port()).get("/v1/inventory", token).body["currencies"]["GO"], 0);
 }
 
 TEST(ProcessCommandLine, HelpDescribesTheSettings) {

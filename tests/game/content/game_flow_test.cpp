@@ -31,10 +31,8 @@ TEST_F(GameFlowTest, StartsSignsInByDeviceIdPlaysARankedRunAndComesBackToTheMenu
     EXPECT_EQ(runtime.prefs().getInt("HighFPS", -1), 0);
     EXPECT_EQ(runtime.targetFrameRate(), 30);
     EXPECT_FALSE(ui.visible("MainMenu/LoginPanel"));
-    ASSERT_TRUE(playUntil([] { return !AccountController::userID.empty(); }));
-
-    // A finished second tutorial stage, as the level exit reports it.
-    PlayFabSaves::UpdateHighestDifficulty(6);
+    // The second tutorial stage finished.
+    seedProfile(nlohmann::json::object(), {{"HighestDifficulty", 6}});
     ASSERT_TRUE(playUntil([] { return PlayFabSaves::highestDifficulty == 6; }));
     EXPECT_TRUE(ui.visible("MainMenu/Levels/Card2")) << "the difficulty-6 card opens";
     EXPECT_FALSE(ui.visible("MainMenu/Levels/Card3"));
@@ -64,20 +62,19 @@ TEST_F(GameFlowTest, StartsSignsInByDeviceIdPlaysARankedRunAndComesBackToTheMenu
 
 TEST_F(GameFlowTest, RankedRunsAboveTheTutorialsCostEnergyOnceBought) {
     startAndSignIn();
-    PlayFabSaves::BuyCyberCoins(40);
-    PlayFabSaves::UpdateHighestDifficulty(11);
+    seedProfile({{"CC", 40}}, {{"HighestDifficulty", 11}});
     ASSERT_TRUE(playUntil(
         [] { return PlayFabSaves::cyberCoins == 40 && PlayFabSaves::highestDifficulty == 11; }));
-    PlayFabSaves::BuyEnergy(6, 20);
-    ASSERT_TRUE(playUntil([] { return PlayFabSaves::energy == 6; }));
+    PlayFabSaves::BuyEnergy(5, 30);
+    ASSERT_TRUE(playUntil([] { return PlayFabSaves::energy == 5; }));
     EXPECT_FALSE(ui.visible("MainMenu/Levels/Card0")) << "tutorial cards go at 11";
     EXPECT_TRUE(ui.visible("MainMenu/Levels/Card3/EnergyCost"));
 
     click("MainMenu/Levels/Card3/Ranked");
     ASSERT_EQ(runtime.scene().buildIndex(), SceneSystem::levelIndex);
     SceneSystem::backToMain();
-    ASSERT_TRUE(playUntil([] { return PlayFabSaves::energy == 1; }));
-    EXPECT_EQ(PlayFabSaves::cyberCoins, 20);
+    ASSERT_TRUE(playUntil([] { return PlayFabSaves::energy == 0; }));
+    EXPECT_EQ(PlayFabSaves::cyberCoins, 10);
 }
 
 }  // namespace

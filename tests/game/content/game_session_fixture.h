@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -17,8 +19,12 @@
 #include "game/core/scene_system.h"
 #include "game/loot/protocol_sprites.h"
 #include "game/online/account_controller.h"
+#include "game/online/embedded_server.h"
 #include "game/online/play_fab_inventory.h"
 #include "game/online/play_fab_saves.h"
+#include "server/core/statistics.h"
+#include "server/core/wallet.h"
+#include "server/store/database.h"
 #include "tests/game/online/loopback_http_server.h"
 #include "tests/game/temp_file.h"
 
@@ -32,8 +38,9 @@ class GameSessionTest : public ::testing::Test {
   protected:
     GameSessionTest(double frameSeconds, std::chrono::milliseconds pause,
                     const std::string& backendUrl = {})
-        : runtime(isolatedRuntime()),
-          game(runtime, settings(backendUrl)),
+        : dataFolder_(tempFile("data")),
+          runtime(isolatedRuntime()),
+          game(runtime, settings(backendUrl, dataFolder_)),
           ui(runtime),
           frameSeconds_(frameSeconds),
           pause_(pause) {}
@@ -58,6 +65,21 @@ class GameSessionTest : public ::testing::Test {
         frame();
     }
 
+    // Writes the signed-in player's stored balances and statistics straight into the embedded
+    // backend's database, as if played for (once the account info has arrived).
+    void seedProfile(const nlohmann::json& balances, const nlohmann::json& statistics) {
+        ASSERT_TRUE(playUntil([] { return !AccountController::userID.empty(); }));
+        auto db =
+            server::open_database("sqlite:" + EmbeddedServer::databaseIn(dataFolder_).string(),
+                                  server::DatabaseOptions{});
+        server::with_write(*db, [&](server::Transaction& tx) {
+            for (const auto& [code, amount] : balances.items())
+                server::credit(tx, AccountController::userID, code, amount.get<int32_t>());
+            for (const auto& [name, value] : statistics.items())
+                server::set_statistic(tx, AccountController::userID, name, value.get<int32_t>());
+        });
+    }
+
     // Starts the game and waits for the device-id sign-in of the main menu and for the profile
     // refresh that shows the level cards.
     void startAndSignIn() {
@@ -69,10 +91,11 @@ class GameSessionTest : public ::testing::Test {
     }
 
   private:
-    static OnlineSettings settings(const std::string& backendUrl) {
+    static OnlineSettings settings(const std::string& backendUrl,
+                                   const std::filesystem::path& dataFolder) {
         OnlineSettings settings;
         settings.backendUrl = backendUrl;
-        settings.dataFolder = tempFile("data");
+        settings.dataFolder = dataFolder;
         std::filesystem::create_directories(settings.dataFolder);
         return settings;
     }
@@ -92,6 +115,8 @@ class GameSessionTest : public ::testing::Test {
         CleanRecords() { resetRecords(); }
         ~CleanRecords() { resetRecords(); }
     } clean_;
+
+    std::filesystem::path dataFolder_;
 
   protected:
     engine::Runtime runtime;

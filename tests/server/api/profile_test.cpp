@@ -51,6 +51,27 @@ TEST_P(ProfileTest, StatisticsAreWrittenOneAtATimeAndReadTogether) {
     EXPECT_EQ(client.get("/v1/stats", token).body["statistics"]["HightScore"], 2147483647);
 }
 
+TEST_P(ProfileTest, ProfileStatisticsAreWrittenOnlyByTheirServerFunctions) {
+    const std::string token = server->device_session("reserved");
+    auto client = server->client();
+    const std::pair<const char*, const char*> reserved[] = {
+        {"HighestDifficulty", "UpdateHighestDifficulty"},
+        {"MaxHealth", "BuyHealth"},
+        {"DamagePerBullet", "BuyDamagePerBullet"},
+        {"Armor", "BuyArmor"},
+        {"DOTArmor", "BuyDOTArmor"},
+    };
+    for (const auto& [name, function] : reserved) {
+        auto answer = client.put(std::string("/v1/stats/") + name, {{"value", 50}}, token);
+        EXPECT_EQ(answer.status, 403) << name;
+        EXPECT_EQ(answer.code(), "statistic_reserved") << name;
+        EXPECT_NE(answer.body["error"]["message"].get<std::string>().find(function),
+                  std::string::npos)
+            << answer.body;
+    }
+    EXPECT_EQ(client.get("/v1/stats", token).body["statistics"], json::object());
+}
+
 TEST_P(ProfileTest, UserDataWritesSetAndRemoveKeysAndCountVersions) {
     const std::string token = server->device_session("data");
     auto client = server->client();

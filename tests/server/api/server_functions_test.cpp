@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/seed.h"
 #include "support/test_server.h"
 
 namespace server::testing {
@@ -37,7 +38,8 @@ struct Step {
 
 struct EffectCase {
     std::string name;
-    std::vector<Step> before;
+    json balances;  // stored before the call
+    json seeded;    // statistics stored before the call
     Step call;
     int status;
     std::string code;  // error code when refused
@@ -47,161 +49,175 @@ struct EffectCase {
 
 TEST_P(ServerFunctionsTest, EachFunctionHasItsEffectOrIsRefusedWithoutOne) {
     const int max = 2147483647;
+    const json none = json::object();
     const std::vector<EffectCase> cases = {
-        {"AddMoney", {}, {"AddMoney", {{"amount", 65}}}, 200, "", {{"MO", 65}}, json::object()},
+        {"AddMoney", none, none, {"AddMoney", {{"amount", 65}}}, 200, "", {{"MO", 65}}, none},
         {"BuyCyberCoins",
-         {},
-         {"BuyCyberCoins", {{"amount", 30}}},
+         none,
+         none,
+         {"BuyCyberCoins", {{"amount", 10}}},
          200,
          "",
-         {{"CC", 30}},
-         json::object()},
+         {{"CC", 10}},
+         none},
         {"BuyEnergy",
-         {{"BuyCyberCoins", {{"amount", 30}}}},
-         {"BuyEnergy", {{"amount", 10}, {"cost", 20}}},
+         {{"CC", 40}},
+         none,
+         {"BuyEnergy", {{"amount", 5}, {"cost", 30}}},
          200,
          "",
-         {{"CC", 10}, {"EN", 10}},
-         json::object()},
+         {{"CC", 10}, {"EN", 5}},
+         none},
         {"BuyMoney",
-         {{"BuyCyberCoins", {{"amount", 5}}}},
-         {"BuyMoney", {{"amount", 100}, {"cost", 5}}},
+         {{"CC", 30}},
+         none,
+         {"BuyMoney", {{"amount", 650}, {"cost", 30}}},
          200,
          "",
-         {{"MO", 100}},
-         json::object()},
+         {{"MO", 650}},
+         none},
         {"BuyScrap",
-         {{"BuyCyberCoins", {{"amount", 3}}}},
-         {"BuyScrap", {{"amount", 7}, {"cost", 3}}},
+         {{"CC", 30}},
+         none,
+         {"BuyScrap", {{"amount", 4}, {"cost", 30}}},
          200,
          "",
-         {{"SC", 7}},
-         json::object()},
+         {{"SC", 4}},
+         none},
         {"BuyEnergy beyond the coins",
-         {{"BuyCyberCoins", {{"amount", 30}}}},
-         {"BuyEnergy", {{"amount", 10}, {"cost", 40}}},
+         {{"CC", 29}},
+         none,
+         {"BuyEnergy", {{"amount", 5}, {"cost", 30}}},
          409,
          "insufficient_funds",
-         {{"CC", 30}},
-         json::object()},
+         {{"CC", 29}},
+         none},
         {"ConsumeCyberCoins all",
-         {{"BuyCyberCoins", {{"amount", 30}}}},
+         {{"CC", 30}},
+         none,
          {"ConsumeCyberCoins", {{"amount", 30}}},
          200,
          "",
-         json::object(),
-         json::object()},
+         none,
+         none},
         {"ConsumeCyberCoins one too many",
-         {{"BuyCyberCoins", {{"amount", 30}}}},
+         {{"CC", 30}},
+         none,
          {"ConsumeCyberCoins", {{"amount", 31}}},
          409,
          "insufficient_funds",
          {{"CC", 30}},
-         json::object()},
+         none},
         {"ConsumeEnergy of nothing",
-         {},
+         none,
+         none,
          {"ConsumeEnergy", {{"amount", 5}}},
          409,
          "insufficient_funds",
-         json::object(),
-         json::object()},
+         none,
+         none},
         {"UpdateHighestDifficulty",
-         {},
+         none,
+         {{"HighestDifficulty", 6}},
          {"UpdateHighestDifficulty", {{"HighestDifficulty", 7}}},
          200,
          "",
-         json::object(),
+         none,
          {{"HighestDifficulty", 7}}},
         {"BuyHealth",
-         {{"AddMoney", {{"amount", 60}}}},
-         {"BuyHealth", {{"MaxHealth", 3}, {"cost", 50}}},
+         {{"MO", 100}},
+         {{"MaxHealth", 2}},
+         {"BuyHealth", {{"MaxHealth", 3}, {"cost", 75}}},
          200,
          "",
-         {{"MO", 10}},
+         {{"MO", 25}},
          {{"MaxHealth", 3}}},
         {"BuyHealth too dear",
-         {{"AddMoney", {{"amount", 40}}}},
-         {"BuyHealth", {{"MaxHealth", 3}, {"cost", 50}}},
+         {{"MO", 74}},
+         {{"MaxHealth", 2}},
+         {"BuyHealth", {{"MaxHealth", 3}, {"cost", 75}}},
          409,
          "insufficient_funds",
-         {{"MO", 40}},
-         json::object()},
+         {{"MO", 74}},
+         {{"MaxHealth", 2}}},
         {"BuyDamagePerBullet",
-         {{"AddMoney", {{"amount", 9}}}},
-         {"BuyDamagePerBullet", {{"DamagePerBullet", 2}, {"cost", 9}}},
+         {{"MO", 70}},
+         {{"DamagePerBullet", 1}},
+         {"BuyDamagePerBullet", {{"DamagePerBullet", 2}, {"cost", 70}}},
          200,
          "",
-         json::object(),
+         none,
          {{"DamagePerBullet", 2}}},
         {"BuyArmor",
-         {{"AddMoney", {{"amount", 20}}}},
-         {"BuyArmor", {{"Armor", 4}, {"cost", 15}}},
+         {{"MO", 100}},
+         {{"Armor", 3}},
+         {"BuyArmor", {{"Armor", 4}, {"cost", 85}}},
          200,
          "",
-         {{"MO", 5}},
+         {{"MO", 15}},
          {{"Armor", 4}}},
         {"BuyDOTArmor",
-         {{"AddMoney", {{"amount", 20}}}},
-         {"BuyDOTArmor", {{"DOTArmor", 1}, {"cost", 0}}},
+         {{"MO", 65}},
+         none,
+         {"BuyDOTArmor", {{"DOTArmor", 1}, {"cost", 65}}},
          200,
          "",
-         {{"MO", 20}},
+         none,
          {{"DOTArmor", 1}}},
-        {"SetVersion",
-         {},
-         {"SetVersion", {{"VersionValue", 163}}},
-         200,
-         "",
-         json::object(),
-         json::object()},
+        {"SetVersion", none, none, {"SetVersion", {{"VersionValue", 163}}}, 200, "", none, none},
         {"AddCurrency",
-         {},
-         {"AddCurrency", {{"money", "GO"}, {"amount", 50}}},
+         none,
+         none,
+         {"AddCurrency", {{"money", "GO"}, {"amount", 0}}},
          200,
          "",
-         {{"GO", 50}},
-         json::object()},
+         none,
+         none},
         {"SubCurrency",
-         {{"AddCurrency", {{"money", "GO"}, {"amount", 50}}}},
+         {{"GO", 50}},
+         none,
          {"SubCurrency", {{"money", "GO"}, {"amount", 20}}},
          200,
          "",
          {{"GO", 30}},
-         json::object()},
+         none},
         {"SubCurrency past zero",
-         {{"AddCurrency", {{"money", "GO"}, {"amount", 50}}}},
+         {{"GO", 50}},
+         none,
          {"SubCurrency", {{"money", "GO"}, {"amount", 51}}},
          409,
          "insufficient_funds",
          {{"GO", 50}},
-         json::object()},
+         none},
         {"UpdatePlayerStats",
-         {},
+         none,
+         none,
          {"UpdatePlayerStats", {{"playerHS", 990}, {"playerLevel", 4}, {"playerMoney", -3}}},
          200,
          "",
-         json::object(),
+         none,
          {{"HightScore", 990}, {"Level", 4}, {"Money", -3}}},
         {"a credit past int32",
-         {{"BuyCyberCoins", {{"amount", max}}}},
+         {{"CC", max}},
+         none,
          {"BuyCyberCoins", {{"amount", 1}}},
          409,
          "balance_overflow",
          {{"CC", max}},
-         json::object()},
+         none},
         {"a purchase whose credit would overflow takes nothing",
-         {{"BuyCyberCoins", {{"amount", 30}}}, {"AddCurrency", {{"money", "EN"}, {"amount", max}}}},
-         {"BuyEnergy", {{"amount", 1}, {"cost", 10}}},
+         {{"CC", 30}, {"EN", max}},
+         none,
+         {"BuyEnergy", {{"amount", 5}, {"cost", 30}}},
          409,
          "balance_overflow",
          {{"CC", 30}, {"EN", max}},
-         json::object()},
+         none},
     };
     int player = 0;
     for (const auto& c : cases) {
         token = server->device_session("effects-" + std::to_string(player++));
-        for (const auto& step : c.before)
-            must(step.function, step.params);
+        seed_profile(server->database_url(), server->player_of(token), c.balances, c.seeded);
         auto answer = call(c.call.function, c.call.params);
         EXPECT_EQ(answer.status, c.status) << c.name << ": " << answer.body;
         EXPECT_EQ(answer.code(), c.code) << c.name;
@@ -294,59 +310,54 @@ TEST_P(ServerFunctionsTest, MalformedParametersAreRefusedNamingTheKey) {
     EXPECT_EQ(items(), json::array());
 }
 
+// Protocols as drops roll them, named by their stats.
+json protocol(const std::string& name, int level, const std::string& data) {
+    return {{"itemName", name}, {"itemLevel", level}, {"itemData", data}, {"isEquipped", -1}};
+}
+const json stable_longetivity = protocol("Stable Longetivity Protocol", 1, "007200010101");
+
 TEST_P(ServerFunctionsTest, GrantedItemsKeepTheirCustomDataAndGrantOrder) {
-    must("grantItem", {{"itemName", "Vigor"},
-                       {"itemLevel", 3},
-                       {"itemData", "007200010101"},
-                       {"isEquipped", -1}});
-    must("grantItem", {{"itemName", "Spark"},
-                       {"itemLevel", 0},
-                       {"itemData", "012100001001"},
-                       {"isEquipped", -1}});
-    must("grantItem",
-         {{"itemName", "Ward"}, {"itemLevel", 1}, {"itemData", "000000000000"}, {"isEquipped", 2}});
+    seed_profile(server->database_url(), server->player_of(token), json::object(),
+                 {{"HighestDifficulty", 3}});
+    must("grantItem", protocol("Stable Longetivity Protocol", 3, "007200010101"));
+    must("grantItem", protocol("Improved Longetivity Protocol", 1, "011100001001"));
+    must("grantItem", protocol("Immunity Protocol", 4, "000000100000"));
     auto list = items();
     ASSERT_EQ(list.size(), 3u);
-    EXPECT_EQ(list[0]["custom_data"], (json{{"itemName", "Vigor"},
+    EXPECT_EQ(list[0]["custom_data"], (json{{"itemName", "Stable Longetivity Protocol"},
                                             {"itemLevel", "3"},
                                             {"itemData", "007200010101"},
                                             {"isEquipped", "-1"}}));
-    EXPECT_EQ(list[1]["custom_data"]["itemData"], "012100001001");
-    EXPECT_EQ(list[2]["custom_data"]["isEquipped"], "2");
+    EXPECT_EQ(list[1]["custom_data"]["itemData"], "011100001001");
+    EXPECT_EQ(list[2]["custom_data"]["itemLevel"], "4");
 
     // Selling the middle one keeps the others in their order.
-    must("sellItem", {{"itemID", list[1]["instance_id"]}, {"itemPrice", 4}});
+    must("sellItem", {{"itemID", list[1]["instance_id"]}, {"itemPrice", 2}});
     auto after = items();
     ASSERT_EQ(after.size(), 2u);
     EXPECT_EQ(after[0]["instance_id"], list[0]["instance_id"]);
     EXPECT_EQ(after[1]["instance_id"], list[2]["instance_id"]);
-    EXPECT_EQ(currencies()["SC"], 4);
+    EXPECT_EQ(currencies()["SC"], 2);
 }
 
 TEST_P(ServerFunctionsTest, UpgradingTakesScrapAndSetsTheLevel) {
-    must(
-        "grantItem",
-        {{"itemName", "Vigor"}, {"itemLevel", 1}, {"itemData", "007200010101"}, {"isEquipped", 0}});
-    must("AddCurrency", {{"money", "SC"}, {"amount", 10}});
+    must("grantItem", stable_longetivity);
+    seed_profile(server->database_url(), server->player_of(token), {{"SC", 5}});
     const std::string id = items()[0]["instance_id"];
     must("upgradeItem", {{"itemID", id}, {"itemLevel", 2}, {"itemPrice", 3}});
     EXPECT_EQ(items()[0]["custom_data"]["itemLevel"], "2");
-    EXPECT_EQ(currencies()["SC"], 7);
+    EXPECT_EQ(currencies()["SC"], 2);
 
-    auto too_dear = call("upgradeItem", {{"itemID", id}, {"itemLevel", 3}, {"itemPrice", 8}});
+    auto too_dear = call("upgradeItem", {{"itemID", id}, {"itemLevel", 3}, {"itemPrice", 6}});
     EXPECT_EQ(too_dear.status, 409);
     EXPECT_EQ(too_dear.code(), "insufficient_funds");
     EXPECT_EQ(items()[0]["custom_data"]["itemLevel"], "2");
-    EXPECT_EQ(currencies()["SC"], 7);
+    EXPECT_EQ(currencies()["SC"], 2);
 }
 
 TEST_P(ServerFunctionsTest, EquippingMovesTheSlotBetweenItems) {
-    for (const char* name : {"First", "Second"}) {
-        must("grantItem", {{"itemName", name},
-                           {"itemLevel", 0},
-                           {"itemData", "001000000000"},
-                           {"isEquipped", -1}});
-    }
+    for (int i = 0; i < 2; ++i)
+        must("grantItem", stable_longetivity);
     const std::string first = items()[0]["instance_id"];
     const std::string second = items()[1]["instance_id"];
     auto equipped = [&](int index) { return items()[index]["custom_data"]["isEquipped"]; };
@@ -364,12 +375,8 @@ TEST_P(ServerFunctionsTest, EquippingMovesTheSlotBetweenItems) {
 }
 
 TEST_P(ServerFunctionsTest, AStaleItemToUnequipIsReportedAndATakenSlotRefused) {
-    for (const char* name : {"First", "Second", "Third"}) {
-        must("grantItem", {{"itemName", name},
-                           {"itemLevel", 1},
-                           {"itemData", "001000000000"},
-                           {"isEquipped", 0}});
-    }
+    for (int i = 0; i < 3; ++i)
+        must("grantItem", stable_longetivity);
     const std::string first = items()[0]["instance_id"];
     const std::string second = items()[1]["instance_id"];
     const std::string third = items()[2]["instance_id"];
@@ -390,7 +397,7 @@ TEST_P(ServerFunctionsTest, AStaleItemToUnequipIsReportedAndATakenSlotRefused) {
         EXPECT_EQ(taken.status, 409) << taken.body;
         EXPECT_EQ(taken.code(), "slot_taken");
         EXPECT_EQ(equipped(0), "1");
-        EXPECT_EQ(equipped(1), "0");
+        EXPECT_EQ(equipped(1), "-1");
     }
     // Slot 0 is the collection: any number of items may be there.
     must("equipItem", {{"itemID", third}, {"unequipID", third}, {"itemSlot", 0}});
@@ -399,25 +406,22 @@ TEST_P(ServerFunctionsTest, AStaleItemToUnequipIsReportedAndATakenSlotRefused) {
 TEST_P(ServerFunctionsTest, AnotherPlayersItemIsRefusedAndStaysUntouched) {
     const std::string owner = server->device_session("owner");
     auto client = server->client();
-    ASSERT_EQ(client
-                  .call(owner, "grantItem",
-                        {{"itemName", "Theirs"},
-                         {"itemLevel", 1},
-                         {"itemData", "007200010101"},
-                         {"isEquipped", 1}})
-                  .status,
-              200);
+    ASSERT_EQ(client.call(owner, "grantItem", stable_longetivity).status, 200);
     const std::string theirs = client.get("/v1/inventory", owner).body["items"][0]["instance_id"];
-    must("grantItem",
-         {{"itemName", "Mine"}, {"itemLevel", 1}, {"itemData", "007200010101"}, {"isEquipped", 1}});
-    must("AddCurrency", {{"money", "SC"}, {"amount", 10}});
+    ASSERT_EQ(
+        client.call(owner, "equipItem", {{"itemID", theirs}, {"unequipID", ""}, {"itemSlot", 1}})
+            .status,
+        200);
+    must("grantItem", stable_longetivity);
     const std::string mine = items()[0]["instance_id"];
+    must("equipItem", {{"itemID", mine}, {"unequipID", ""}, {"itemSlot", 1}});
+    seed_profile(server->database_url(), server->player_of(token), {{"SC", 10}});
 
     const std::vector<Step> attempts = {
-        {"sellItem", {{"itemID", theirs}, {"itemPrice", 5}}},
-        {"upgradeItem", {{"itemID", theirs}, {"itemLevel", 9}, {"itemPrice", 1}}},
+        {"sellItem", {{"itemID", theirs}, {"itemPrice", 2}}},
+        {"upgradeItem", {{"itemID", theirs}, {"itemLevel", 2}, {"itemPrice", 3}}},
         {"equipItem", {{"itemID", theirs}, {"unequipID", ""}, {"itemSlot", 4}}},
-        {"sellItem", {{"itemID", "0000000000000000"}, {"itemPrice", 5}}},
+        {"sellItem", {{"itemID", "0000000000000000"}, {"itemPrice", 2}}},
     };
     for (const auto& attempt : attempts) {
         auto answer = call(attempt.function, attempt.params);
@@ -425,7 +429,7 @@ TEST_P(ServerFunctionsTest, AnotherPlayersItemIsRefusedAndStaysUntouched) {
         EXPECT_EQ(answer.code(), "item_not_found");
     }
     EXPECT_EQ(client.get("/v1/inventory", owner).body["items"][0]["custom_data"],
-              (json{{"itemName", "Theirs"},
+              (json{{"itemName", "Stable Longetivity Protocol"},
                     {"itemLevel", "1"},
                     {"itemData", "007200010101"},
                     {"isEquipped", "1"}}));
@@ -451,13 +455,16 @@ TEST_P(ServerFunctionsTest, RunsAreWrittenToTheEventLogWithTheirOutcome) {
             "WHERE player_id = $1 ORDER BY seq",
             {server->player_of(token)});
     });
-    ASSERT_EQ(rows.size(), 2u);
+    // A run asking to stay out of the log is logged all the same.
+    ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].text(0), "AddMoney");
     EXPECT_EQ(json::parse(rows[0].text(1)), (json{{"amount", 5}}));
     EXPECT_EQ(rows[0].text(2), "ok");
     EXPECT_GT(rows[0].integer(3), 0);
     EXPECT_EQ(rows[1].text(0), "ConsumeEnergy");
     EXPECT_EQ(rows[1].text(2).rfind("insufficient_funds", 0), 0u) << rows[1].text(2);
+    EXPECT_EQ(json::parse(rows[2].text(1)), (json{{"amount", 1}}));
+    EXPECT_EQ(rows[2].text(2), "ok");
 }
 
 TEST_P(ServerFunctionsTest, AnIdempotencyKeyReturnsTheFirstAnswerInsteadOfRunningAgain) {
@@ -476,7 +483,7 @@ TEST_P(ServerFunctionsTest, AnIdempotencyKeyReturnsTheFirstAnswerInsteadOfRunnin
     // A refusal is repeated too, even once the funds are there.
     const httplib::Headers debit = {{"Idempotency-Key", "debit-1"}};
     EXPECT_EQ(call("ConsumeEnergy", {{"amount", 5}}, debit).code(), "insufficient_funds");
-    must("AddCurrency", {{"money", "EN"}, {"amount", 5}});
+    seed_profile(server->database_url(), server->player_of(token), {{"EN", 5}});
     EXPECT_EQ(call("ConsumeEnergy", {{"amount", 5}}, debit).code(), "insufficient_funds");
     EXPECT_EQ(currencies()["EN"], 5);
 

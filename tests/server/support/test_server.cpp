@@ -13,6 +13,7 @@ Settings test_settings(const std::string& database_url) {
     settings.sign_in_limit = {0, 0};
     settings.player_limit = {0, 0};
     settings.anonymous_limit = {0, 0};
+    settings.earning.enabled = false;
     settings.shutdown_grace = std::chrono::milliseconds(5000);
     return settings;
 }

@@ -12,7 +12,7 @@
 
 namespace server::testing {
 
-// Settings for tests: a free loopback port, cheap password hashing, no rate limits.
+// Settings for tests: a free loopback port, cheap password hashing, no rate or earning limits.
 Settings test_settings(const std::string& database_url);
 
 // A server started in this process on a fresh database.
