@@ -15,6 +15,7 @@ namespace game {
 namespace {
 
 const char* const virtualCurrencyOff = "Please enable virtual currency un editor window.";
+const char* const sessionLostMessage = "Your session has expired. Please sign in again.";
 
 GameBackend* backend() {
     return onlineServices().backend;
@@ -121,6 +122,14 @@ void AccountController::update() {
         timer = 0.0f;
         PlayFabSaves::getData();
     }
+    sessionTimer += runtime().time().unscaledDeltaTime();
+    if (sessionTimer > sessionRefreshSeconds && signedIn) {
+        sessionTimer = 0.0f;
+        if (GameBackend* client = backend())
+            client->refreshSession({}, [](const BackendError& error) {
+                engine::log::warning("the session was not extended: {}", error.report());
+            });
+    }
 }
 
 void AccountController::onDestroy() {
@@ -224,6 +233,7 @@ void AccountController::LOG_OUT() {
 // -- sign-in outcomes --------------------------------------------------------------------------
 
 void AccountController::onEmailSignIn() {
+    keepSession(SignInWay::email);
     signedIn = true;
     engine::log::info("Congratulations, you're now connected!");
     rememberCredentials();
@@ -237,6 +247,7 @@ void AccountController::onEmailSignIn() {
 }
 
 void AccountController::onDeviceSignIn() {
+    keepSession(SignInWay::device);
     engine::log::info("Congratulations, you're now connected with mobile ID!");
     SendDebugMessage("you're now connected with mobile ID!");
     show(Panel::login, false);
@@ -246,6 +257,7 @@ void AccountController::onDeviceSignIn() {
 }
 
 void AccountController::onFacebookSignIn() {
+    keepSession(SignInWay::facebook);
     engine::Prefs& prefs = runtime().prefs();
     prefs.setInt(facebookKey, 1);
     prefs.save();
@@ -259,6 +271,7 @@ void AccountController::onFacebookSignIn() {
 }
 
 void AccountController::onRegistered() {
+    keepSession(SignInWay::email);
     rememberCredentials();
     engine::Prefs& prefs = runtime().prefs();
     prefs.setString(usernameKey, username);
@@ -292,6 +305,44 @@ void AccountController::onSignInFailed(const BackendError& error) {
 void AccountController::onFacebookSignInFailed(const BackendError& error) {
     SendDebugMessage(facebookErrorText(error));
     connectedToAnAccount = false;
+}
+
+void AccountController::keepSession(SignInWay way) {
+    GameBackend* client = backend();
+    if (client == nullptr) return;
+    sessionTimer = 0.0f;
+    engine::Ref<AccountController> self(this);
+    client->setSessionRenewal(
+        [self, way](AnswerHandler<SignInResult> onAnswer, ErrorHandler onError) {
+            GameBackend* renewing = backend();
+            if (!self || renewing == nullptr)
+                return onError(BackendError{"no_sign_in", 0, "cannot sign in again", {}});
+            engine::log::info("the session has expired: signing in again");
+            switch (way) {
+                case SignInWay::device:
+                    return renewing->loginWithDeviceId(onlineServices().deviceId,
+                                                       std::move(onAnswer), std::move(onError));
+                case SignInWay::email: {
+                    // The remembered password, read from protected storage when it is needed.
+                    std::string password = self->userPassword;
+                    if (engine::CredentialStore* credentials = onlineServices().credentials)
+                        password = credentials->read(passwordKey).value_or(password);
+                    return renewing->loginWithEmail(self->userEmail, password, std::move(onAnswer),
+                                                    std::move(onError));
+                }
+                case SignInWay::facebook:
+                    break;
+            }
+            FacebookLogin* facebook = onlineServices().facebook;
+            if (facebook == nullptr || !facebook->isLoggedIn())
+                return onError(BackendError{"no_sign_in", 0, "Facebook is not signed in", {}});
+            renewing->loginWithFacebook(facebook->accessToken(), std::move(onAnswer),
+                                        std::move(onError));
+        });
+    client->onSessionLost([self](const BackendError& error) {
+        engine::log::error("the session is lost: {}", error.report());
+        if (self) self->SendDebugMessage(sessionLostMessage);
+    });
 }
 
 void AccountController::afterSignIn() {
@@ -386,7 +437,8 @@ void AccountController::GetPlayerData() {
         });
 }
 
-// The unlocked skins come back from the user data "skins" written by SetUserSkinsData.
+// The unlocked skins come back from the user data "skins", which the server function
+// "UnlockSkin" writes.
 void AccountController::restoreSkins(const std::map<std::string, std::string>& userData) {
     const auto skins = userData.find("skins");
     if (skins == userData.end() || !PersistantData::pd) return;
@@ -395,20 +447,6 @@ void AccountController::restoreSkins(const std::map<std::string, std::string>& u
     } catch (const std::invalid_argument& e) {
         engine::log::warning("user data \"skins\" not restored: {}", e.what());
     }
-}
-
-void AccountController::SetUserSkinsData(const std::string& SkinsData) {
-    GameBackend* client = backend();
-    if (client == nullptr) return;
-    engine::Ref<AccountController> self(this);
-    client->updateUserData(
-        {{"skins", SkinsData}},
-        [](const UserDataUpdated& answer) {
-            engine::log::info("user data version {}", answer.dataVersion);
-        },
-        [self](const BackendError& error) {
-            if (self) self->reportError(error);
-        });
 }
 
 void AccountController::GetUserCurrency() {

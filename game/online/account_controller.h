@@ -38,6 +38,9 @@ class AccountController : public engine::Behaviour {
     bool useVirtualCurrency = true;
     // Seconds accumulated towards the next profile refresh.
     float timer = 0.0f;
+    // Seconds accumulated towards the next extension of the session.
+    float sessionTimer = 0.0f;
+    static constexpr float sessionRefreshSeconds = 3600.0f;
     bool signedIn = false;
     std::map<std::string, int32_t> virtualCurrency;
 
@@ -73,7 +76,6 @@ class AccountController : public engine::Behaviour {
     void SetStat(const std::string& statistcName, int32_t statiscticValue);
     void GetAccountInfo();
     void GetPlayerData();
-    void SetUserSkinsData(const std::string& SkinsData);
     void GetUserCurrency();
 
     static void UpdateCurrency(const std::string& code, int32_t val, bool add);
@@ -109,6 +111,9 @@ class AccountController : public engine::Behaviour {
     void onSignInFailed(const BackendError& error);
     void onFacebookSignInFailed(const BackendError& error);
     void afterSignIn();
+    // The silent sign-in that renews a lost session the way this one was made.
+    enum class SignInWay { device, email, facebook };
+    void keepSession(SignInWay way);
     void rememberCredentials();
     void updateDisplayNameToUsername();
     void restoreSkins(const std::map<std::string, std::string>& userData);

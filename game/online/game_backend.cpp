@@ -14,9 +14,96 @@ namespace answers = backend_answers;
 using nlohmann::json;
 using nlohmann::ordered_json;
 
-struct GameBackend::Session {
+namespace {
+
+// What a call made in a session needs of that session.
+class SessionGuard {
+  public:
+    virtual ~SessionGuard() = default;
+    virtual const std::string& currentToken() const = 0;
+    // A call made in the session was answered.
+    virtual void answered() = 0;
+    // The backend says the session a call used is gone. `then(true)` repeats the call in a renewed
+    // session; `then(false)` delivers the error, the session being lost for good.
+    virtual void lost(const std::string& usedToken, const BackendError& error,
+                      std::function<void(bool)> then) = 0;
+    // A call repeated in a renewed session found that one gone too.
+    virtual void lostAgain(const BackendError& error) = 0;
+};
+
+// The backend's answer to a call whose session token is unknown or has expired.
+bool sessionGone(const BackendError& error) {
+    return error.httpStatus == 401 && error.code == "unauthorized";
+}
+
+const std::string bearer = "Authorization: Bearer ";
+
+std::string tokenOf(const HttpRequest& request) {
+    for (const auto& header : request.headers)
+        if (header.rfind(bearer, 0) == 0) return header.substr(bearer.size());
+    return {};
+}
+
+void setToken(HttpRequest& request, const std::string& token) {
+    for (auto& header : request.headers)
+        if (header.rfind(bearer, 0) == 0) header = bearer + token;
+}
+
+}  // namespace
+
+struct GameBackend::Session final : SessionGuard {
     std::string token;
     std::string playerId;
+    SessionRenewal renewal;
+    ErrorHandler onLost;
+    bool renewing = false;
+    // A renewal was made and no call has been answered since: a further loss is the second in a
+    // row, which is reported instead of renewed again.
+    bool renewedUnanswered = false;
+    std::vector<std::function<void(bool)>> waiting;
+    std::weak_ptr<Session> self;
+
+    const std::string& currentToken() const override { return token; }
+    void answered() override { renewedUnanswered = false; }
+
+    void lost(const std::string& usedToken, const BackendError& error,
+              std::function<void(bool)> then) override {
+        if (usedToken != token && !token.empty()) {
+            then(true);  // renewed since the call was sent
+            return;
+        }
+        if (!renewal || renewedUnanswered) {
+            lostAgain(error);
+            then(false);
+            return;
+        }
+        waiting.push_back(std::move(then));
+        if (renewing) return;
+        renewing = true;
+        renewal(
+            [weak = self](const SignInResult&) {
+                if (auto session = weak.lock()) session->renewed(true);
+            },
+            [weak = self](const BackendError& failure) {
+                if (auto session = weak.lock()) {
+                    session->lostAgain(failure);
+                    session->renewed(false);
+                }
+            });
+    }
+
+    void lostAgain(const BackendError& error) override {
+        if (onLost) onLost(error);
+    }
+
+    void renewed(bool ok) {
+        renewing = false;
+        renewedUnanswered = ok;
+        auto repeats = std::move(waiting);
+        waiting.clear();
+        for (auto& repeat : repeats)
+            repeat(ok);
+    }
 };
 
 namespace {
@@ -28,12 +115,18 @@ class BackendCall final : public HttpExchange {
   public:
     using Decode = Answer (*)(const json&);
 
+    // A call made in a session (`session` set) is repeated once, in a renewed session, when the
+    // backend says its session is gone.
     BackendCall(HttpRequest request, Decode decode, std::function<void(const Answer&)> onAnswer,
-                ErrorHandler onError)
+                ErrorHandler onError, std::shared_ptr<SessionGuard> session = nullptr,
+                HttpTransport* transport = nullptr, bool repeated = false)
         : HttpExchange(std::move(request)),
           decode_(decode),
           onAnswer_(std::move(onAnswer)),
-          onError_(std::move(onError)) {}
+          onError_(std::move(onError)),
+          session_(std::move(session)),
+          transport_(transport),
+          repeated_(repeated) {}
 
     void finish(HttpResponse response) override {
         try {
@@ -55,16 +148,44 @@ class BackendCall final : public HttpExchange {
 
     void deliver() override {
         if (auto* answer = std::get_if<Answer>(&outcome_)) {
+            if (session_) session_->answered();
             if (onAnswer_) onAnswer_(*answer);
-        } else if (onError_) {
-            onError_(std::get<BackendError>(outcome_));
+            return;
         }
+        const BackendError& error = std::get<BackendError>(outcome_);
+        if (session_ && sessionGone(error)) {
+            if (!repeated_) {
+                repeatInRenewedSession(error);
+                return;
+            }
+            session_->lostAgain(error);
+        }
+        if (onError_) onError_(error);
     }
 
   private:
+    void repeatInRenewedSession(const BackendError& error) {
+        session_->lost(tokenOf(request()), error,
+                       [request = request(), decode = decode_, onAnswer = std::move(onAnswer_),
+                        onError = std::move(onError_), session = session_, transport = transport_,
+                        error](bool renewed) mutable {
+                           if (!renewed) {
+                               if (onError) onError(error);
+                               return;
+                           }
+                           setToken(request, session->currentToken());
+                           transport->submit(std::make_unique<BackendCall>(
+                               std::move(request), decode, std::move(onAnswer), std::move(onError),
+                               session, transport, true));
+                       });
+    }
+
     Decode decode_;
     std::function<void(const Answer&)> onAnswer_;
     ErrorHandler onError_;
+    std::shared_ptr<SessionGuard> session_;
+    HttpTransport* transport_;
+    bool repeated_;
     std::variant<BackendError, Answer> outcome_;
 };
 
@@ -111,7 +232,25 @@ std::optional<std::string> FunctionResult::find(const std::string& key) const {
 GameBackend::GameBackend(HttpTransport& transport, std::string baseUrl)
     : transport_(transport),
       baseUrl_(withoutTrailingSlash(std::move(baseUrl))),
-      session_(std::make_shared<Session>()) {}
+      session_(std::make_shared<Session>()) {
+    session_->self = session_;
+}
+
+void GameBackend::setSessionRenewal(SessionRenewal renew) {
+    session_->renewal = std::move(renew);
+}
+
+void GameBackend::onSessionLost(ErrorHandler handler) {
+    session_->onLost = std::move(handler);
+}
+
+template <class Answer>
+void GameBackend::submitSessionCall(HttpRequest request, Answer (*decode)(const json&),
+                                    AnswerHandler<Answer> onAnswer, ErrorHandler onError) {
+    transport_.submit(std::make_unique<BackendCall<Answer>>(std::move(request), decode,
+                                                            std::move(onAnswer), std::move(onError),
+                                                            session_, &transport_));
+}
 
 GameBackend::~GameBackend() = default;
 
@@ -209,9 +348,9 @@ bool GameBackend::addEmailLogin(const std::string& email, const std::string& pas
                                 ErrorHandler onError) {
     if (!requireSignIn("adding an email login")) return false;
     const ordered_json body = {{"email", email}, {"password", password}, {"username", userName}};
-    submitCall<Done>(transport_,
-                     makeRequest("POST", baseUrl_ + "/v1/account/email", session_->token, &body),
-                     &answers::done, std::move(onAnswer), std::move(onError));
+    submitSessionCall<Done>(
+        makeRequest("POST", baseUrl_ + "/v1/account/email", session_->token, &body), &answers::done,
+        std::move(onAnswer), std::move(onError));
     return true;
 }
 
@@ -220,8 +359,7 @@ bool GameBackend::updateDisplayName(const std::string& displayName,
                                     ErrorHandler onError) {
     if (!requireSignIn("setting the display name")) return false;
     const ordered_json body = {{"display_name", displayName}};
-    submitCall<DisplayNameUpdated>(
-        transport_,
+    submitSessionCall<DisplayNameUpdated>(
         makeRequest("PUT", baseUrl_ + "/v1/account/display-name", session_->token, &body),
         &answers::displayName, std::move(onAnswer), std::move(onError));
     return true;
@@ -229,18 +367,18 @@ bool GameBackend::updateDisplayName(const std::string& displayName,
 
 bool GameBackend::getAccountInfo(AnswerHandler<AccountInfo> onAnswer, ErrorHandler onError) {
     if (!requireSignIn("reading the account info")) return false;
-    submitCall<AccountInfo>(transport_,
-                            makeRequest("GET", baseUrl_ + "/v1/account", session_->token, nullptr),
-                            &answers::accountInfo, std::move(onAnswer), std::move(onError));
+    submitSessionCall<AccountInfo>(
+        makeRequest("GET", baseUrl_ + "/v1/account", session_->token, nullptr),
+        &answers::accountInfo, std::move(onAnswer), std::move(onError));
     return true;
 }
 
 bool GameBackend::getPlayerStatistics(AnswerHandler<std::vector<Statistic>> onAnswer,
                                       ErrorHandler onError) {
     if (!requireSignIn("reading the statistics")) return false;
-    submitCall<std::vector<Statistic>>(
-        transport_, makeRequest("GET", baseUrl_ + "/v1/stats", session_->token, nullptr),
-        &answers::statistics, std::move(onAnswer), std::move(onError));
+    submitSessionCall<std::vector<Statistic>>(
+        makeRequest("GET", baseUrl_ + "/v1/stats", session_->token, nullptr), &answers::statistics,
+        std::move(onAnswer), std::move(onError));
     return true;
 }
 
@@ -248,8 +386,7 @@ bool GameBackend::updatePlayerStatistic(const std::string& name, std::int32_t va
                                         AnswerHandler<Done> onAnswer, ErrorHandler onError) {
     if (!requireSignIn("writing a statistic")) return false;
     const ordered_json body = {{"value", value}};
-    submitCall<Done>(
-        transport_,
+    submitSessionCall<Done>(
         makeRequest("PUT", baseUrl_ + "/v1/stats/" + percentEncoded(name), session_->token, &body),
         &answers::done, std::move(onAnswer), std::move(onError));
     return true;
@@ -257,9 +394,9 @@ bool GameBackend::updatePlayerStatistic(const std::string& name, std::int32_t va
 
 bool GameBackend::getUserData(AnswerHandler<UserData> onAnswer, ErrorHandler onError) {
     if (!requireSignIn("reading the user data")) return false;
-    submitCall<UserData>(transport_,
-                         makeRequest("GET", baseUrl_ + "/v1/user-data", session_->token, nullptr),
-                         &answers::userData, std::move(onAnswer), std::move(onError));
+    submitSessionCall<UserData>(
+        makeRequest("GET", baseUrl_ + "/v1/user-data", session_->token, nullptr),
+        &answers::userData, std::move(onAnswer), std::move(onError));
     return true;
 }
 
@@ -270,17 +407,17 @@ bool GameBackend::updateUserData(const UserData& data, AnswerHandler<UserDataUpd
     for (const auto& [key, value] : data)
         values[key] = value;
     const ordered_json body = {{"data", values}};
-    submitCall<UserDataUpdated>(
-        transport_, makeRequest("PUT", baseUrl_ + "/v1/user-data", session_->token, &body),
+    submitSessionCall<UserDataUpdated>(
+        makeRequest("PUT", baseUrl_ + "/v1/user-data", session_->token, &body),
         &answers::userDataUpdated, std::move(onAnswer), std::move(onError));
     return true;
 }
 
 bool GameBackend::getInventory(AnswerHandler<Inventory> onAnswer, ErrorHandler onError) {
     if (!requireSignIn("reading the inventory")) return false;
-    submitCall<Inventory>(transport_,
-                          makeRequest("GET", baseUrl_ + "/v1/inventory", session_->token, nullptr),
-                          &answers::inventory, std::move(onAnswer), std::move(onError));
+    submitSessionCall<Inventory>(
+        makeRequest("GET", baseUrl_ + "/v1/inventory", session_->token, nullptr),
+        &answers::inventory, std::move(onAnswer), std::move(onError));
     return true;
 }
 
@@ -291,11 +428,19 @@ bool GameBackend::executeFunction(const std::string& name, const FunctionParamet
     for (const FunctionParameter& parameter : parameters)
         std::visit([&](const auto& value) { params[parameter.key] = value; }, parameter.value);
     const ordered_json body = {{"params", params}, {"log_event", true}};
-    submitCall<FunctionResult>(
-        transport_,
+    submitSessionCall<FunctionResult>(
         makeRequest("POST", baseUrl_ + "/v1/functions/" + percentEncoded(name), session_->token,
                     &body),
         &answers::functionResult, std::move(onAnswer), std::move(onError));
+    return true;
+}
+
+bool GameBackend::refreshSession(AnswerHandler<Done> onAnswer, ErrorHandler onError) {
+    if (!requireSignIn("refreshing the session")) return false;
+    const ordered_json body = ordered_json::object();
+    submitSessionCall<Done>(
+        makeRequest("POST", baseUrl_ + "/v1/auth/refresh", session_->token, &body), &answers::done,
+        std::move(onAnswer), std::move(onError));
     return true;
 }
 
@@ -308,8 +453,8 @@ bool GameBackend::getLeaderboard(const std::string& statisticName, std::int32_t 
                             "?start=" + std::to_string(startPosition) +
                             "&max=" + std::to_string(maxEntries) +
                             "&scope=" + (scope == LeaderboardScope::friends ? "friends" : "global");
-    submitCall<std::vector<LeaderboardEntry>>(
-        transport_, makeRequest("GET", url, session_->token, nullptr), &answers::leaderboard,
+    submitSessionCall<std::vector<LeaderboardEntry>>(
+        makeRequest("GET", url, session_->token, nullptr), &answers::leaderboard,
         std::move(onAnswer), std::move(onError));
     return true;
 }
@@ -317,9 +462,9 @@ bool GameBackend::getLeaderboard(const std::string& statisticName, std::int32_t 
 bool GameBackend::getFriends(AnswerHandler<std::vector<FriendInfo>> onAnswer,
                              ErrorHandler onError) {
     if (!requireSignIn("reading the friends list")) return false;
-    submitCall<std::vector<FriendInfo>>(
-        transport_, makeRequest("GET", baseUrl_ + "/v1/friends", session_->token, nullptr),
-        &answers::friends, std::move(onAnswer), std::move(onError));
+    submitSessionCall<std::vector<FriendInfo>>(
+        makeRequest("GET", baseUrl_ + "/v1/friends", session_->token, nullptr), &answers::friends,
+        std::move(onAnswer), std::move(onError));
     return true;
 }
 
@@ -327,9 +472,8 @@ bool GameBackend::addFriend(FriendIdKind kind, const std::string& id, AnswerHand
                             ErrorHandler onError) {
     if (!requireSignIn("adding a friend")) return false;
     const ordered_json body = {{friendKey(kind), id}};
-    submitCall<Done>(transport_,
-                     makeRequest("POST", baseUrl_ + "/v1/friends", session_->token, &body),
-                     &answers::done, std::move(onAnswer), std::move(onError));
+    submitSessionCall<Done>(makeRequest("POST", baseUrl_ + "/v1/friends", session_->token, &body),
+                            &answers::done, std::move(onAnswer), std::move(onError));
     return true;
 }
 

@@ -9,6 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace game {
 
 class HttpTransport;
@@ -115,10 +117,16 @@ template <class Answer>
 using AnswerHandler = std::function<void(const Answer&)>;
 using ErrorHandler = std::function<void(const BackendError&)>;
 
+// Starts a sign-in without asking the player (one of GameBackend's four), with these handlers.
+using SessionRenewal = std::function<void(AnswerHandler<SignInResult>, ErrorHandler)>;
+
 // The game's client of the game backend. Every call returns at once; later exactly one of its
 // two handlers runs on the main loop, when the transport is pumped. An empty handler is allowed
 // and means the outcome is ignored. Calls made before sign-in that need a signed-in player
-// return false, send nothing and run neither handler. Main thread only.
+// return false, send nothing and run neither handler. When the backend answers that the session
+// is unknown or expired, the client signs in again once through the session renewal and repeats
+// the call; a renewal that fails, or a renewed session that is gone too, is told to the
+// session-lost handler and the call's error handler. Main thread only.
 class GameBackend {
   public:
     // `baseUrl` is the backend's root, e.g. "http://127.0.0.1:8080".
@@ -137,6 +145,12 @@ class GameBackend {
     // The signed-in player's id; empty before sign-in.
     const std::string& playerId() const;
 
+    // How to sign in again silently when a session is gone; none: calls fail with the backend's
+    // error.
+    void setSessionRenewal(SessionRenewal renew);
+    // Told when the session is lost for good.
+    void onSessionLost(ErrorHandler handler);
+
     // Sign-ins; each replaces the current session when it succeeds.
     void loginWithDeviceId(const std::string& deviceId, AnswerHandler<SignInResult> onAnswer,
                            ErrorHandler onError);
@@ -149,6 +163,8 @@ class GameBackend {
                          ErrorHandler onError);
 
     // Operations of the signed-in player; false when not signed in (nothing sent).
+    // Extends the session by the backend's session lifetime.
+    bool refreshSession(AnswerHandler<Done> onAnswer, ErrorHandler onError);
     bool addEmailLogin(const std::string& email, const std::string& password,
                        const std::string& userName, AnswerHandler<Done> onAnswer,
                        ErrorHandler onError);
@@ -179,6 +195,9 @@ class GameBackend {
     struct Session;
 
     bool requireSignIn(const char* operation) const;
+    template <class Answer>
+    void submitSessionCall(HttpRequest request, Answer (*decode)(const nlohmann::json&),
+                           AnswerHandler<Answer> onAnswer, ErrorHandler onError);
     void submitSignIn(HttpRequest request, AnswerHandler<SignInResult> onAnswer,
                       ErrorHandler onError);
 

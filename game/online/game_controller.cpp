@@ -135,17 +135,33 @@ void GameController::UnlockSkin(int32_t index) {
     if (index < 0 || static_cast<size_t>(index) >= skinCount)
         throw std::out_of_range("skin " + std::to_string(index) + " does not exist: there are " +
                                 std::to_string(skinCount) + " skins");
-    AccountController* controller = accounts("UnlockSkin");
-    if (!controller) return;
     if (money < rules::skinPrice(index)) {
         showStatusMessage(notEnoughMoney);
         engine::log::info("{}", notEnoughMoney);
         return;
     }
-    UpdateMoney(-rules::skinPrice(index));
-    PersistantData::pd->allPlayserSkins[static_cast<size_t>(index)] = true;
-    controller->SetUserSkinsData(PersistantData::pd->SkinsDataToString());
-    SetUpStore();
+    GameBackend* backend = onlineServices().backend;
+    if (!backend) return;
+    // The backend takes the gold and stores the skin together; the shop unlocks on its answer.
+    engine::Ref<GameController> self(this);
+    const bool sent = backend->executeFunction(
+        "UnlockSkin", {{"skin", index}},
+        [self](const FunctionResult& result) {
+            if (!self || !PersistantData::pd) return;
+            try {
+                PersistantData::pd->SkinsStringToData(result.find("skins").value_or(""));
+            } catch (const std::invalid_argument& e) {
+                engine::log::warning("the unlocked skins are not shown: {}", e.what());
+            }
+            self->SetUpStore();
+            if (AccountController* live = AccountController::controller.get())
+                live->GetUserCurrency();
+        },
+        [](const BackendError& error) {
+            engine::log::warning("skin not unlocked: {}", error.report());
+            showStatusMessage(error.message);
+        });
+    if (!sent) showStatusMessage("Sign in to unlock skins.");
 }
 
 void GameController::SetThisSkin(int32_t index) {

@@ -47,7 +47,8 @@ class GameController : public AccountScreen {
     void StartUpdatePlayerStatsSecure();
     // Locks shown over the locked skins, skin buttons usable for the unlocked ones.
     void SetUpStore();
-    // Throws std::out_of_range naming the index when there is no such skin.
+    // Asks the backend to unlock the skin for its price in gold; the shop shows it unlocked once
+    // the backend answers. Throws std::out_of_range naming the index when there is no such skin.
     void UnlockSkin(int32_t index);
     void SetThisSkin(int32_t index);
 

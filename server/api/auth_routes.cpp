@@ -67,6 +67,20 @@ void add_auth_routes(Router& router, Services& services) {
                 services.accounts.sign_in_with_facebook(services.facebook.user_for(token)));
         },
         Runs::on_slow_workers));
+
+    router.add(session_route(
+        "POST", "/v1/auth/refresh",
+        [&services](const RequestContext& context) {
+            const std::string token =
+                context.request.authorization.substr(std::string_view("Bearer ").size());
+            if (!services.sessions.extend(token)) {
+                throw ServiceError(401, "unauthorized",
+                                   "The session token is unknown or has expired; sign in again");
+            }
+            return json_response(
+                nlohmann::json{{"expires_in_s", services.sessions.lifetime().count()}}.dump());
+        },
+        Runs::on_database_threads));
 }
 
 }  // namespace server

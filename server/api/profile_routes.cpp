@@ -31,6 +31,11 @@ std::vector<UserDataChange> user_data_changes(const nlohmann::json& body) {
     if (!data.is_object()) throw invalid_field("data", "must be an object of key -> text");
     std::vector<UserDataChange> changes;
     for (const auto& [key, value] : data.items()) {
+        if (key == "skins") {
+            const std::string problem = "is written only by the server function UnlockSkin";
+            throw ServiceError(403, "user_data_reserved", "skins " + problem,
+                               {{"data.skins", {problem}}});
+        }
         if (value.is_string()) {
             changes.emplace_back(key, value.get<std::string>());
         } else if (value.is_null()) {

@@ -35,4 +35,7 @@ nlohmann::json buy_burn_resistance(const FunctionContext& call);
 nlohmann::json set_version(const FunctionContext& call);
 nlohmann::json update_player_stats(const FunctionContext& call);
 
+// The skin shop.
+nlohmann::json unlock_skin(const FunctionContext& call);
+
 }  // namespace server

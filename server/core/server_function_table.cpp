@@ -39,6 +39,7 @@ const std::vector<ServerFunction>& table() {
         {"SetVersion", {{"VersionValue", K::int32}}, set_version},
         {"AddCurrency", {{"money", K::currency}, {"amount", K::amount}}, add_gold},
         {"SubCurrency", {{"money", K::currency}, {"amount", K::amount}}, take_gold},
+        {"UnlockSkin", {{"skin", K::int32}}, unlock_skin},
         {"UpdatePlayerStats",
          {{"playerHS", K::int32}, {"playerLevel", K::int32}, {"playerMoney", K::int32}},
          update_player_stats},

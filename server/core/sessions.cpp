@@ -67,6 +67,23 @@ std::optional<std::string> Sessions::player_for(const std::string& token) {
     return player_id;
 }
 
+bool Sessions::extend(const std::string& token) {
+    const std::string digest = token_digest(token);
+    const std::int64_t now = unix_millis();
+    const std::int64_t expires_at =
+        now + std::chrono::duration_cast<std::chrono::milliseconds>(lifetime_).count();
+    const auto changed = with_write(db_, [&](Transaction& tx) {
+        return tx.execute(
+            "UPDATE sessions SET expires_at = $2 WHERE token_hash = $1 AND expires_at > $3",
+            {digest, expires_at, now});
+    });
+    // Other processes keep their cached entry until its old expiry, then read the new one.
+    Shard& shard = shard_for(digest);
+    std::lock_guard lock(shard.mutex);
+    shard.entries.erase(digest);
+    return changed > 0;
+}
+
 std::int64_t Sessions::purge_expired() {
     return with_write(db_, [&](Transaction& tx) {
         return tx.execute("DELETE FROM sessions WHERE expires_at <= $1", {unix_millis()});

@@ -24,13 +24,16 @@ class Sessions {
     std::optional<std::string> player_for(const std::string& token);
     // As player_for, from the tokens checked recently alone: costs no database look-up.
     std::optional<std::string> cached_player_for(const std::string& token);
+    // Gives a session that has not expired a full lifetime again from now; answers whether it did.
+    bool extend(const std::string& token);
+    std::chrono::seconds lifetime() const { return lifetime_; }
     // Deletes expired sessions; answers how many.
     std::int64_t purge_expired();
 
   private:
-    // Recently checked tokens, so a player's refresh traffic costs no lookup. Sessions never
-    // change once written, and an entry lives at most a minute, so a session deleted by hand
-    // stops working within a minute on every server process.
+    // Recently checked tokens, so a player's refresh traffic costs no lookup. A session changes
+    // only by being extended, which drops this process's entry; an entry lives at most a minute,
+    // so a session deleted by hand stops working within a minute on every server process.
     struct CachedSession {
         std::string player_id;
         std::int64_t expires_at = 0;

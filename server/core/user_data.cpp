@@ -32,7 +32,38 @@ void check(const std::vector<UserDataChange>& changes) {
     }
 }
 
+void put_value(Transaction& tx, const std::string& player_id, const std::string& key,
+               const std::string& value) {
+    tx.execute(
+        "INSERT INTO user_data (player_id, data_key, value) VALUES ($1, $2, $3) "
+        "ON CONFLICT (player_id, data_key) DO UPDATE SET value = excluded.value",
+        {player_id, key, value});
+}
+
+// Counts one more write of the player's user data; answers the new version.
+std::int64_t next_data_version(Transaction& tx, const std::string& player_id) {
+    auto rows = tx.query(
+        "UPDATE players SET data_version = data_version + 1 WHERE id = $1 RETURNING data_version",
+        {player_id});
+    if (rows.empty()) throw ServiceError(404, "player_not_found", "This account no longer exists");
+    return rows[0].integer(0);
+}
+
 }  // namespace
+
+std::optional<std::string> user_data_value(Transaction& tx, const std::string& player_id,
+                                           const std::string& key) {
+    auto rows = tx.query("SELECT value FROM user_data WHERE player_id = $1 AND data_key = $2",
+                         {player_id, key});
+    if (rows.empty()) return std::nullopt;
+    return rows[0].text(0);
+}
+
+std::int64_t set_user_data_value(Transaction& tx, const std::string& player_id,
+                                 const std::string& key, const std::string& value) {
+    put_value(tx, player_id, key, value);
+    return next_data_version(tx, player_id);
+}
 
 UserData read_user_data(Database& db, const std::string& player_id) {
     return with_read(db, [&](Transaction& tx) {
@@ -61,10 +92,7 @@ std::int64_t write_user_data(Database& db, const std::string& player_id,
     return with_write(db, [&](Transaction& tx) {
         for (const auto& [key, value] : changes) {
             if (value) {
-                tx.execute(
-                    "INSERT INTO user_data (player_id, data_key, value) VALUES ($1, $2, $3) "
-                    "ON CONFLICT (player_id, data_key) DO UPDATE SET value = excluded.value",
-                    {player_id, key, *value});
+                put_value(tx, player_id, key, *value);
             } else {
                 tx.execute("DELETE FROM user_data WHERE player_id = $1 AND data_key = $2",
                            {player_id, key});
@@ -83,13 +111,7 @@ std::int64_t write_user_data(Database& db, const std::string& player_id,
                                    std::to_string(limits.max_user_data_bytes) +
                                    " bytes allowed; remove some first");
         }
-        auto rows = tx.query(
-            "UPDATE players SET data_version = data_version + 1 WHERE id = $1 "
-            "RETURNING data_version",
-            {player_id});
-        if (rows.empty())
-            throw ServiceError(404, "player_not_found", "This account no longer exists");
-        return rows[0].integer(0);
+        return next_data_version(tx, player_id);
     });
 }
 

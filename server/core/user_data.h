@@ -21,6 +21,13 @@ using UserDataChange = std::pair<std::string, std::optional<std::string>>;
 
 UserData read_user_data(Database& db, const std::string& player_id);
 
+// One key of the player's user data inside the caller's transaction, if it is set.
+std::optional<std::string> user_data_value(Transaction& tx, const std::string& player_id,
+                                           const std::string& key);
+// Sets one key inside the caller's transaction as one write; answers the new data version.
+std::int64_t set_user_data_value(Transaction& tx, const std::string& player_id,
+                                 const std::string& key, const std::string& value);
+
 // Checks every key and value, applies the changes together and answers the new data version
 // (one more per write). Refused with 409 limit_exceeded, changing nothing, when the player's
 // data would pass the limits on keys or bytes.

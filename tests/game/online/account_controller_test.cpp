@@ -389,12 +389,6 @@ TEST_F(AccountControllerTest, SavedSkinsComeBackFromTheUserDataAfterSignIn) {
     ASSERT_TRUE(settle());
     ASSERT_TRUE(PersistantData::pd);
     EXPECT_EQ(PersistantData::pd->allPlayserSkins, (std::vector<bool>{true, false, false, true}));
-
-    controller.SetUserSkinsData(PersistantData::pd->SkinsDataToString());
-    ASSERT_TRUE(settle());
-    const auto written = net.fake.requestsTo("PUT /v1/user-data");
-    ASSERT_EQ(written.size(), 1u);
-    EXPECT_EQ(json::parse(written[0].body)["data"]["skins"], "1001");
 }
 
 TEST_F(AccountControllerTest, ReloadedMenuKeepsTheLiveControllerAndDropsTheNewOne) {

@@ -10,7 +10,7 @@ const char* functionNames[] = {
     "BuyEnergy",  "BuyMoney",           "BuyScrap",      "BuyCyberCoins",
     "AddMoney",   "ConsumeCyberCoins",  "ConsumeEnergy", "UpdateHighestDifficulty",
     "BuyHealth",  "BuyDamagePerBullet", "BuyArmor",      "BuyDOTArmor",
-    "SetVersion", "AddCurrency",        "SubCurrency"};
+    "SetVersion", "AddCurrency",        "SubCurrency",   "UnlockSkin"};
 
 }  // namespace
 
@@ -42,6 +42,17 @@ FakeBackend::FakeBackend()
 
 void FakeBackend::serve(const httplib::Request& request, httplib::Response& response) {
     std::lock_guard lock(mutex_);
+    const std::string authorization = request.get_header_value("Authorization");
+    for (const auto& token : expiredTokens_) {
+        if (authorization == "Bearer " + token) {
+            response.status = 401;
+            response.set_content(
+                R"({"error": {"code": "unauthorized", "message": "The session )"
+                R"(token is unknown or has expired; sign in again", "details": {}}})",
+                "application/json");
+            return;
+        }
+    }
     std::string route = request.method + " " + request.path;
     if (route.rfind("PUT /v1/stats/", 0) == 0) route = "PUT /v1/stats/{name}";
     const auto found = answers_.find(route);
@@ -75,6 +86,11 @@ void FakeBackend::setStatistics(const std::string& statisticsJson) {
 void FakeBackend::setInventory(const std::string& itemsJson, const std::string& currenciesJson) {
     answer("GET /v1/inventory", 200,
            R"({"items": )" + itemsJson + R"(, "currencies": )" + currenciesJson + "}");
+}
+
+void FakeBackend::expireToken(const std::string& token) {
+    std::lock_guard lock(mutex_);
+    expiredTokens_.push_back(token);
 }
 
 std::vector<RecordedRequest> FakeBackend::requests() const {

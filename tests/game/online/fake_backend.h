@@ -30,6 +30,8 @@ class FakeBackend {
               const std::string& message, const std::string& detailsJson = "{}");
     void setStatistics(const std::string& statisticsJson);
     void setInventory(const std::string& itemsJson, const std::string& currenciesJson);
+    // Requests that carry this session token are answered 401 unauthorized from now on.
+    void expireToken(const std::string& token);
 
     // The requests to "METHOD /path" since the last forgetRequests().
     std::vector<RecordedRequest> requestsTo(const std::string& route) const;
@@ -41,6 +43,7 @@ class FakeBackend {
 
     mutable std::mutex mutex_;
     std::map<std::string, std::pair<int, std::string>> answers_;
+    std::vector<std::string> expiredTokens_;
     size_t forgotten_ = 0;
     LoopbackHttpServer server_;
 };

@@ -68,12 +68,6 @@ class GameControllerTest : public ::testing::Test {
             values.push_back(json::parse(sent.body)["value"]);
         return values;
     }
-    std::vector<std::string> skinWrites() const {
-        std::vector<std::string> skins;
-        for (const auto& sent : menu.net.fake.requestsTo("PUT /v1/user-data"))
-            skins.push_back(json::parse(sent.body)["data"]["skins"]);
-        return skins;
-    }
     static std::vector<bool> skins() { return PersistantData::pd->allPlayserSkins; }
 
     testing::OnlineMenuFixture menu{[this](engine::Scene& scene) { buildScreen(scene); },
@@ -206,33 +200,35 @@ TEST_F(GameControllerTest, AFailedStatisticsUpdateShowsTheReport) {
 struct UnlockCase {
     int32_t index;
     int32_t money;
-    bool unlocks;
-    int32_t moneyWritten;  // the statistic "Money" sent
-    const char* skinsSent;
+    bool asks;                // the backend is asked to unlock it
+    const char* skinsAnswer;  // the skins string the backend answers
 };
 
-TEST_F(GameControllerTest, UnlockSkinChargesOneHundredPerIndexOrRefusesWithTooLittleMoney) {
+TEST_F(GameControllerTest, UnlockSkinAsksTheBackendOrRefusesWithTooLittleMoney) {
     const UnlockCase cases[] = {
-        {3, 250, false, 0, ""},          {3, 300, true, 0, "0001000"}, {0, 0, true, 0, "1000000"},
-        {6, 1000, true, 400, "0000001"}, {1, 99, false, 0, ""},
+        {3, 250, false, ""},        {3, 300, true, "0001000"}, {0, 0, true, "1000000"},
+        {6, 1000, true, "0000001"}, {1, 99, false, ""},
     };
-    GameController& screen = open();
+    GameController& screen = open(false, true);
     for (const UnlockCase& c : cases) {
         SCOPED_TRACE("skin " + std::to_string(c.index) + " with " + std::to_string(c.money));
         PersistantData::pd->allPlayserSkins.assign(skinCount, false);
         screen.SetUpStore();
+        menu.net.fake.answer("POST /v1/functions/UnlockSkin", 200,
+                             std::string(R"({"result": {"skins": ")") + c.skinsAnswer + "\"}}");
         menu.net.fake.forgetRequests();
         menu.wait(3.1);  // no older status message is shown
         screen.money = c.money;
         screen.UnlockSkin(c.index);
-        ASSERT_TRUE(menu.settle());
         const size_t i = static_cast<size_t>(c.index);
-        EXPECT_EQ(skins()[i], c.unlocks);
-        EXPECT_EQ(screen.buttonsLock[i]->activeSelf(), !c.unlocks);
-        EXPECT_EQ(screen.unlockedButtons[i]->interactable(), c.unlocks);
-        if (c.unlocks) {
-            EXPECT_EQ(statisticWrites("Money"), (std::vector<json>{c.moneyWritten}));
-            EXPECT_EQ(skinWrites(), (std::vector<std::string>{c.skinsSent}));
+        EXPECT_FALSE(skins()[i]) << "nothing unlocks before the backend answers";
+        ASSERT_TRUE(menu.settle());
+        EXPECT_EQ(skins()[i], c.asks);
+        EXPECT_EQ(screen.buttonsLock[i]->activeSelf(), !c.asks);
+        EXPECT_EQ(screen.unlockedButtons[i]->interactable(), c.asks);
+        if (c.asks) {
+            EXPECT_EQ(functionCalls("UnlockSkin"), (std::vector<json>{{{"skin", c.index}}}));
+            EXPECT_TRUE(menu.net.fake.requestsTo("PUT /v1/user-data").empty());
             EXPECT_EQ(AccountController::DebugMessageValue, "");
         } else {
             EXPECT_TRUE(menu.net.fake.requests().empty());
@@ -241,14 +237,17 @@ TEST_F(GameControllerTest, UnlockSkinChargesOneHundredPerIndexOrRefusesWithTooLi
     }
 }
 
-TEST_F(GameControllerTest, UnlockSkinWithCurrenciesTakesThePriceFromGo) {
+TEST_F(GameControllerTest, AnUnlockTheBackendRefusesLeavesTheSkinLockedAndSaysWhy) {
     GameController& screen = open(false, true);
+    menu.net.fake.fail("POST /v1/functions/UnlockSkin", 409, "insufficient_funds",
+                       "Insufficient funds: 300 GO needed, the balance is 0");
     screen.money = 300;
     screen.UnlockSkin(3);
     ASSERT_TRUE(menu.settle());
-    EXPECT_EQ(functionCalls("SubCurrency"),
-              (std::vector<json>{{{"money", "GO"}, {"amount", 300}}}));
-    EXPECT_TRUE(skins()[3]);
+    EXPECT_FALSE(skins()[3]);
+    EXPECT_TRUE(screen.buttonsLock[3]->activeSelf());
+    EXPECT_EQ(AccountController::DebugMessageValue,
+              "Insufficient funds: 300 GO needed, the balance is 0");
 }
 
 TEST_F(GameControllerTest, UnlockSkinOfNoSuchSkinIsRefusedByName) {

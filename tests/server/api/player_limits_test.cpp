@@ -12,7 +12,7 @@ class PlayerLimitsTest : public StoreTest {
   protected:
     void adjust(Settings& settings) override {
         settings.player_limits.max_items = 3;
-        settings.player_limits.max_text_param_bytes = 16;
+        settings.player_limits.max_text_param_bytes = 32;
         settings.player_limits.max_user_data_keys = 4;
         settings.player_limits.max_user_data_bytes = 100;
         settings.player_limits.event_log_rows = 5;
@@ -22,12 +22,13 @@ class PlayerLimitsTest : public StoreTest {
         if (!server) return;
         token = server->device_session("limits-" + std::string(GetParam()));
     }
-    ApiResult grant(const std::string& name) {
+    // A protocol as a drop rolls it, unless named otherwise.
+    ApiResult grant(const std::string& name = "Immunity Protocol") {
         return server->client().call(token, "grantItem",
                                      {{"itemName", name},
                                       {"itemLevel", 1},
-                                      {"itemData", "001123456789"},
-                                      {"isEquipped", 0}});
+                                      {"itemData", "000000100000"},
+                                      {"isEquipped", -1}});
     }
     ApiResult write(const json& data) {
         return server->client().put("/v1/user-data", {{"data", data}}, token);
@@ -39,11 +40,11 @@ class PlayerLimitsTest : public StoreTest {
 TEST_P(PlayerLimitsTest, TheInventoryStopsAtItsLimitAndItemNamesAtTheirs) {
     std::string first_id;
     for (int i = 0; i < 3; ++i) {
-        auto granted = grant("Blade " + std::to_string(i));
+        auto granted = grant();
         ASSERT_EQ(granted.status, 200) << granted.body;
         if (i == 0) first_id = granted.body["result"]["instance_id"];
     }
-    auto full = grant("One too many");
+    auto full = grant();
     EXPECT_EQ(full.status, 409) << full.body;
     EXPECT_EQ(full.code(), "limit_exceeded");
     EXPECT_NE(full.body["error"]["message"].get<std::string>().find("3 items"), std::string::npos)
@@ -53,12 +54,12 @@ TEST_P(PlayerLimitsTest, TheInventoryStopsAtItsLimitAndItemNamesAtTheirs) {
     ASSERT_EQ(
         server->client().call(token, "sellItem", {{"itemID", first_id}, {"itemPrice", 1}}).status,
         200);
-    EXPECT_EQ(grant("Room again").status, 200);
+    EXPECT_EQ(grant().status, 200);
 
-    auto long_name = grant(std::string(17, 'x'));
+    auto long_name = grant(std::string(33, 'x'));
     EXPECT_EQ(long_name.status, 400) << long_name.body;
     EXPECT_EQ(long_name.body["error"]["details"]["itemName"][0],
-              "must not be longer than the limit of 16 bytes");
+              "must not be longer than the limit of 32 bytes");
 }
 
 TEST_P(PlayerLimitsTest, UserDataStopsAtItsKeysAndBytesChangingNothing) {

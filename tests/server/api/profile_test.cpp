@@ -75,15 +75,14 @@ TEST_P(ProfileTest, ProfileStatisticsAreWrittenOnlyByTheirServerFunctions) {
 TEST_P(ProfileTest, UserDataWritesSetAndRemoveKeysAndCountVersions) {
     const std::string token = server->device_session("data");
     auto client = server->client();
-    auto first =
-        client.put("/v1/user-data", {{"data", {{"skins", "1001"}, {"note", "hi"}}}}, token);
+    auto first = client.put("/v1/user-data", {{"data", {{"look", "1001"}, {"note", "hi"}}}}, token);
     ASSERT_EQ(first.status, 200) << first.body;
     EXPECT_EQ(first.body, (json{{"data_version", 1}}));
     auto second =
-        client.put("/v1/user-data", {{"data", {{"skins", "1111"}, {"note", nullptr}}}}, token);
+        client.put("/v1/user-data", {{"data", {{"look", "1111"}, {"note", nullptr}}}}, token);
     EXPECT_EQ(second.body, (json{{"data_version", 2}}));
     EXPECT_EQ(client.get("/v1/user-data", token).body,
-              (json{{"data", {{"skins", "1111"}}}, {"data_version", 2}}));
+              (json{{"data", {{"look", "1111"}}}, {"data_version", 2}}));
 
     // Another player's data is separate.
     const std::string other = server->device_session("data-other");
@@ -94,9 +93,9 @@ TEST_P(ProfileTest, UserDataWritesSetAndRemoveKeysAndCountVersions) {
         too_many["k" + std::to_string(i)] = "v";
     const std::vector<json> refused = {
         json::object(),
-        {{"data", "skins"}},
-        {{"data", {{"skins", 1001}}}},
-        {{"data", {{"skins", std::string(10'001, '1')}}}},
+        {{"data", "look"}},
+        {{"data", {{"look", 1001}}}},
+        {{"data", {{"look", std::string(10'001, '1')}}}},
         {{"data", {{std::string(65, 'k'), "v"}}}},
         {{"data", too_many}},
     };
