@@ -159,13 +159,15 @@ TEST_F(OnlineMenuTest, StatsPanelAndSkinShopWorkFromTheMenu) {
     EXPECT_TRUE(ui.visible("MenuPanels/ShopPanel/Skin0/Lock"));
     EXPECT_THROW(ui.click("MenuPanels/ShopPanel/Skin0/Select"), std::logic_error)
         << "a locked skin cannot be chosen";
+    // The backend unlocks the skin; the shop shows it once the answer is in.
+    net.fake.answer("POST /v1/functions/UnlockSkin", 200, R"({"result": {"skins": "1000000"}})");
     ui.click("MenuPanels/ShopPanel/Skin0/Lock/Unlock");
-    EXPECT_FALSE(ui.visible("MenuPanels/ShopPanel/Skin0/Lock"));
+    ASSERT_TRUE(runUntil([&] { return !ui.visible("MenuPanels/ShopPanel/Skin0/Lock"); }));
+    EXPECT_EQ(
+        json::parse(net.fake.requestsTo("POST /v1/functions/UnlockSkin").at(0).body)["params"],
+        (json{{"skin", 0}}));
     ui.click("MenuPanels/ShopPanel/Skin0/Select");
     EXPECT_EQ(PersistantData::pd->currentSkin, 0);
-    ASSERT_TRUE(runUntil([&] { return !net.fake.requestsTo("PUT /v1/user-data").empty(); }));
-    EXPECT_EQ(json::parse(net.fake.requestsTo("PUT /v1/user-data")[0].body)["data"]["skins"],
-              "1000000");
 
     // Currencies are on in the shipped menu: skin 2 costs 200 of the player's "GO", who has 0.
     ui.click("MenuPanels/ShopPanel/Skin2/Lock/Unlock");
