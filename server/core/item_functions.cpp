@@ -8,8 +8,8 @@
 #include "server/core/item_data_string.h"
 #include "server/core/items.h"
 #include "server/core/level_raise.h"
-#include "server/core/service_error.h"
 #include "server/core/server_function_table.h"
+#include "server/core/service_error.h"
 #include "server/core/statistics.h"
 #include "server/core/wallet.h"
 

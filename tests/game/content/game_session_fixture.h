@@ -30,15 +30,18 @@
 
 namespace game::testing {
 
-// The whole game, headless, against the embedded backend (or the backend at `backendUrl`), with
-// clean process-wide records around it. Frames are of `frameSeconds` of game time with a real
-// `pause` after each: the backend answers in real time, and the profile refreshes must stay
-// inside its request rate.
+// The whole game, headless, against the embedded backend (or the backend at `backendUrl`, on the
+// SQLite database `backendDatabase`), with clean process-wide records around it. Frames are of
+// `frameSeconds` of game time with a real `pause` after each: the backend answers in real time, and
+// the profile refreshes must stay inside its request rate.
 class GameSessionTest : public ::testing::Test {
   protected:
     GameSessionTest(double frameSeconds, std::chrono::milliseconds pause,
-                    const std::string& backendUrl = {})
+                    const std::string& backendUrl = {},
+                    const std::filesystem::path& backendDatabase = {})
         : dataFolder_(tempFile("data")),
+          backendDatabase_(backendDatabase.empty() ? EmbeddedServer::databaseIn(dataFolder_)
+                                                   : backendDatabase),
           runtime(isolatedRuntime()),
           game(runtime, settings(backendUrl, dataFolder_)),
           ui(runtime),
@@ -65,13 +68,12 @@ class GameSessionTest : public ::testing::Test {
         frame();
     }
 
-    // Writes the signed-in player's stored balances and statistics straight into the embedded
-    // backend's database, as if played for (once the account info has arrived).
+    // Writes the signed-in player's stored balances and statistics straight into the backend's
+    // database, as if played for (once the account info has arrived).
     void seedProfile(const nlohmann::json& balances, const nlohmann::json& statistics) {
         ASSERT_TRUE(playUntil([] { return !AccountController::userID.empty(); }));
         auto db =
-            server::open_database("sqlite:" + EmbeddedServer::databaseIn(dataFolder_).string(),
-                                  server::DatabaseOptions{});
+            server::open_database("sqlite:" + backendDatabase_.string(), server::DatabaseOptions{});
         server::with_write(*db, [&](server::Transaction& tx) {
             for (const auto& [code, amount] : balances.items())
                 server::credit(tx, AccountController::userID, code, amount.get<int32_t>());
@@ -117,6 +119,7 @@ class GameSessionTest : public ::testing::Test {
     } clean_;
 
     std::filesystem::path dataFolder_;
+    std::filesystem::path backendDatabase_;
 
   protected:
     engine::Runtime runtime;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "engine/physics/sphere_collider.h"
@@ -23,9 +24,11 @@ namespace {
 struct backendChoice {
     explicit backendChoice(bool separate) {
         if (!separate) return;
-        process = std::make_unique<testing::ServerProcess>(testing::tempFile("remote.sqlite3"));
+        database = testing::tempFile("remote.sqlite3");
+        process = std::make_unique<testing::ServerProcess>(database);
         url = process->url();
     }
+    std::filesystem::path database;
     std::unique_ptr<testing::ServerProcess> process;
     std::string url;
 };
@@ -36,7 +39,7 @@ class ProtocolPlayTest : private backendChoice,
   protected:
     ProtocolPlayTest()
         : backendChoice(GetParam()),
-          GameSessionTest(1.0 / 30.0, std::chrono::milliseconds(3), url) {}
+          GameSessionTest(1.0 / 30.0, std::chrono::milliseconds(3), url, database) {}
 
     static std::string panel(const std::string& widget) {
         return "MenuPanels/ProtocolManager/ProtocolPanel/" + widget;
@@ -72,6 +75,8 @@ class ProtocolPlayTest : private backendChoice,
 
 TEST_P(ProtocolPlayTest, AFoundProtocolIsEquippedUpgradedAndCarriedIntoTheNextRun) {
     startAndSignIn();
+    // Far enough for protocols of levels 2 and 3, and the scrap for one upgrade from level 2.
+    seedProfile({{"SC", 6}}, {{"HighestDifficulty", 2}});
     findAProtocolInARun();
     PlayFabSaves::grantItem("Offensive Protocol", 1, 3, -1, 0, 1, 0, 0, 0, 0, 0, 0, 0);
     ui.setToggle("MainMenu/ProtocolsToggle", true);
@@ -96,10 +101,6 @@ TEST_P(ProtocolPlayTest, AFoundProtocolIsEquippedUpgradedAndCarriedIntoTheNextRu
     EXPECT_EQ(characterSheet::speed, 1);
     EXPECT_TRUE(ui.visible(panel("Equipped1")));
 
-    // Scrap for the upgrade from level 2 (6 scrap).
-    PlayFabSaves::BuyCyberCoins(6);
-    ASSERT_TRUE(playUntil([] { return PlayFabSaves::cyberCoins == 6; }));
-    PlayFabSaves::BuyScrap(6, 6);
     ASSERT_TRUE(playUntil([] { return PlayFabSaves::scrap == 6; }));
     click(panel("Equipped1"));
     click(panel("Popup/Upgrade"));

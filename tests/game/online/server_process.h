@@ -30,8 +30,10 @@ class ServerProcess {
         posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&actions, out[0]);
         const std::string db = "sqlite:" + database.string();
-        std::vector<std::string> args = {
-            PRISMFALL_SERVER_BINARY, "--listen", "127.0.0.1:0", "--db", db, "--log-level", "warn"};
+        std::vector<std::string> args = {PRISMFALL_SERVER_BINARY, "--listen", "127.0.0.1:0", "--db",
+                                         db, "--log-level", "warn",
+                                         // Tests run side by side: no fixed metrics port.
+                                         "--metrics-listen", "127.0.0.1:0"};
         args.insert(args.end(), extraArguments.begin(), extraArguments.end());
         std::vector<char*> argv;
         for (auto& arg : args)
