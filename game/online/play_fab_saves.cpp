@@ -1,6 +1,7 @@
 #include "game/online/play_fab_saves.h"
 
 #include "engine/platform/log.h"
+#include "game/online/account_controller.h"
 #include "game/online/game_backend.h"
 #include "game/online/item_data_string.h"
 #include "game/online/online_services.h"
@@ -14,9 +15,18 @@ int32_t valueOrZero(const std::map<std::string, int32_t>& values, const std::str
     return found == values.end() ? 0 : found->second;
 }
 
-// Runs a server function; a failure is logged and told to the caller's outcome, if any.
+// A refusal of the backend itself (its checks of prices, levels, balances and allowances), not
+// a lost connection nor a lost session (which the account controller reports).
+bool refusedByTheBackend(const BackendError& error) {
+    return error.httpStatus >= 400 && error.httpStatus < 500 && error.httpStatus != 401;
+}
+
+// Runs a server function; a failure is logged and told to the caller's outcome. A refusal that
+// the caller does not handle is shown as the account screens' status message instead, so the
+// player hears of it.
 void runFunction(const std::string& name, const FunctionParameters& parameters,
                  functionOutcome outcome = {}) {
+    const bool callerTells = static_cast<bool>(outcome.refused);
     auto refuse = [name, refused = std::move(outcome.refused)](const std::string& message,
                                                                const std::string& report) {
         engine::log::debug("server function {} failed: {}", name, report);
@@ -29,7 +39,13 @@ void runFunction(const std::string& name, const FunctionParameters& parameters,
         [answered = std::move(outcome.answered)](const FunctionResult& result) {
             if (answered) answered(result);
         },
-        [refuse](const BackendError& error) { refuse(error.message, error.report()); });
+        [refuse, callerTells, name](const BackendError& error) {
+            refuse(error.message, error.report());
+            if (callerTells || !refusedByTheBackend(error)) return;
+            engine::log::warning("server function {} refused: {}", name, error.report());
+            if (AccountController* live = AccountController::controller.get())
+                live->SendDebugMessage(error.message);
+        });
     if (!sent) refuse("Not signed in", "not signed in");
 }
 

@@ -216,6 +216,38 @@ TEST_F(AccountControllerTest, StatusMessageClearsThreeSecondsAfterAnyMessageBega
     EXPECT_EQ(AccountController::DebugMessageValue, "") << "the first message's end clears it";
 }
 
+TEST_F(AccountControllerTest, ARefusedServerFunctionThatNoScreenHandlesIsShownAsTheStatus) {
+    AccountController& controller = openMenu();
+    ASSERT_TRUE(runUntil([&] { return controller.signedIn; }));
+    const auto quiet = [this] {
+        for (int frame = 0; frame < 200; ++frame)
+            runtime.step(0.02);  // past the last message's 3 s
+        ASSERT_EQ(AccountController::DebugMessageValue, "");
+    };
+    quiet();
+    net.fake.fail("POST /v1/functions/AddMoney", 429, "earning_limit",
+                  "The money payouts of this account are used up for now; try again in 5 s");
+    PlayFabSaves::AddMoney(17);
+    ASSERT_TRUE(runUntil([] { return !AccountController::DebugMessageValue.empty(); }));
+    EXPECT_EQ(AccountController::DebugMessageValue,
+              "The money payouts of this account are used up for now; try again in 5 s");
+
+    // A screen that handles its own refusals is told alone.
+    quiet();
+    net.fake.fail("POST /v1/functions/BuyEnergy", 409, "price_mismatch", "cost is 1");
+    std::string told;
+    PlayFabSaves::BuyEnergy(5, 1, {{}, [&](const std::string& message) { told = message; }});
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(told, "cost is 1");
+    EXPECT_EQ(AccountController::DebugMessageValue, "");
+
+    // A backend out of service has not refused the request: nothing is shown.
+    net.fake.fail("POST /v1/functions/SetVersion", 503, "unavailable", "The database is down");
+    PlayFabSaves::SetPlayerVersion(163);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(AccountController::DebugMessageValue, "");
+}
+
 TEST_F(AccountControllerTest, RememberedFacebookSignInGoesThroughTheIdentityService) {
     net.fake.answer("POST /fb/device/login", 200,
                     R"({"code": "C", "user_code": "U", "verification_uri": "https://fb.test",
