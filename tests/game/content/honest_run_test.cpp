@@ -20,16 +20,20 @@ class HonestRunTest : public testing::GameSessionTest {
     HonestRunTest() : GameSessionTest(0.1, std::chrono::milliseconds(4)) {}
 
     // Clears the level as a player who killed everything would, waits for the exit to open
-    // and pay, and walks into it.
+    // and pay, and walks into it. Whatever a wave still spawns goes at once: the first level's
+    // pilot walks on into the next blocks' triggers.
     void clearAndLeave() {
         spawnManager& level = *spawnManager::SpawnManager;
-        level.totalEnemies = 0;
-        for (auto& enemy : level.tar->allEnemies)
-            if (enemy) runtime.scene().destroy(*enemy);
-        level.tar->allEnemies.clear();
         exitBeacon* exit = runtime.scene().findFirst<exitBeacon>(true);
         ASSERT_TRUE(exit);
-        ASSERT_TRUE(playUntil([exit] { return exit->col && exit->col->enabled(); }));
+        ASSERT_TRUE(playUntil([this, &level, exit] {
+            level.totalEnemies = 0;
+            level.enemyCount = 0;
+            for (auto& enemy : level.tar->allEnemies)
+                if (enemy) runtime.scene().destroy(*enemy);
+            level.tar->allEnemies.clear();
+            return exit->col && exit->col->enabled();
+        }));
         waitForTheBackend();
         engine::Collider* body =
             gameManager::playerReference->getComponentInChildren<engine::Collider>();
