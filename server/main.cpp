@@ -225,6 +225,16 @@ int main(int argc, char** argv) {
         ->envname(env("VIDEO_REWARDS_PER_DAY"))
         ->check(CLI::Range(1, 1000000))
         ->capture_default_str();
+    app.add_option("--gold-per-level", settings.earning.gold_per_level,
+                   "Skin-shop gold a level earns at most, on average over the gold burst")
+        ->envname(env("GOLD_PER_LEVEL"))
+        ->check(CLI::Range(1, 1000000))
+        ->capture_default_str();
+    app.add_option("--gold-burst", settings.earning.gold_burst,
+                   "Skin-shop gold that may be credited at once (a long run's)")
+        ->envname(env("GOLD_BURST"))
+        ->check(CLI::Range(1, 1000000000))
+        ->capture_default_str();
     app.add_option("--log-level", log_level,
                    "trace, debug, info (one line per request), warn, error or off")
         ->envname(env("LOG_LEVEL"))

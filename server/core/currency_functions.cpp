@@ -107,12 +107,12 @@ json consume_energy(const FunctionContext& call) {
     return json::object();
 }
 
-// Unlocking a free skin sends an addition of 0; nothing in the game earns gold this way.
+// A run's gold, credited by the menu when the run is over, at the pace runs are played.
 json add_gold(const FunctionContext& call) {
-    gold_code(call);
-    if (call.params.number("amount") != 0) {
-        throw invalid_field("amount", "must be 0: nothing in the game earns gold this way");
-    }
+    const std::string& code = gold_code(call);
+    const std::int32_t amount = call.params.number("amount");
+    take_allowance(call.tx, call.player_id, call.earning, gold_payouts(call.earning), amount);
+    credit(call.tx, call.player_id, code, amount);
     return json::object();
 }
 

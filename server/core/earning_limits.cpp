@@ -36,6 +36,12 @@ Allowance video_rewards(const EarningLimits& limits) {
     return allowance("video rewards", limits.video_rewards_per_day, std::chrono::hours(24));
 }
 
+Allowance gold_payouts(const EarningLimits& limits) {
+    const auto level = std::chrono::duration_cast<std::chrono::milliseconds>(limits.level_seconds);
+    return allowance("gold payouts", limits.gold_burst,
+                     level * limits.gold_burst / std::max(limits.gold_per_level, 1));
+}
+
 std::int64_t payout_units(std::int32_t amount, std::int32_t largest) {
     if (amount <= 0) return 0;
     return (std::int64_t{amount} * payout + largest - 1) / std::max(largest, 1);

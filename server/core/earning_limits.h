@@ -23,6 +23,11 @@ struct EarningLimits {
     std::chrono::seconds item_grant_seconds{2};
     // Rewarded videos paid in any 24 hours.
     int video_rewards_per_day = 10;
+    // The skin shop's gold, which a run earns by its score and the menu credits when the run
+    // is over: at most `gold_per_level` a level on average, and `gold_burst` at once (a run of
+    // fifty levels and more).
+    int gold_per_level = 100;
+    int gold_burst = 5000;
 };
 
 // One per-player allowance: `capacity` units that refill steadily over `refill`.
@@ -37,6 +42,7 @@ Allowance money_payouts(const EarningLimits& limits);
 Allowance difficulty_raises(const EarningLimits& limits);
 Allowance item_grants(const EarningLimits& limits);
 Allowance video_rewards(const EarningLimits& limits);
+Allowance gold_payouts(const EarningLimits& limits);
 
 // Milli-units of the money allowance that a payout of `amount` uses when the largest payout is
 // `largest`: a full payout uses 1000.

@@ -111,14 +111,6 @@ TEST_P(ServerFunctionChecksTest, CheatsAreRefusedAndChangeNothing) {
          400,
          "invalid_request",
          "money"},
-        {"gold from nothing",
-         none,
-         none,
-         false,
-         {"AddCurrency", {{"money", "GO"}, {"amount", 500}}},
-         400,
-         "invalid_request",
-         "amount"},
         {"money taken by currency code",
          {{"MO", 100}},
          none,
@@ -382,11 +374,11 @@ TEST_P(ServerFunctionChecksTest, TheGamesOwnRequestsAreAccepted) {
          none,
          none},
         {"the client version", none, none, {"SetVersion", {{"VersionValue", 163}}}, none, none},
-        {"a free skin's gold",
+        {"a run's gold",
          none,
          none,
-         {"AddCurrency", {{"money", "GO"}, {"amount", 0}}},
-         none,
+         {"AddCurrency", {{"money", "GO"}, {"amount", 37}}},
+         {{"GO", 37}},
          none},
         {"a skin's gold",
          {{"GO", 300}},
@@ -468,6 +460,17 @@ TEST_P(ServerFunctionChecksTest, EarningsStopAtTheirPaceAndResumeWithIt) {
         ASSERT_EQ(call({"grantItem", protocol(1)}).status, 200) << i;
     EXPECT_EQ(call({"grantItem", protocol(1)}).code(), "earning_limit");
     EXPECT_EQ(snapshot().items.size(), static_cast<size_t>(limits.item_grant_burst));
+
+    // More gold than runs can earn is refused; a long run's at once is paid, then no more
+    // until runs could have earned it.
+    const Snapshot before_gold = snapshot();
+    EXPECT_EQ(call({"AddCurrency", {{"money", "GO"}, {"amount", 2000000000}}}).code(),
+              "earning_limit");
+    EXPECT_EQ(snapshot(), before_gold);
+    const json gold = {{"money", "GO"}, {"amount", limits.gold_burst}};
+    ASSERT_EQ(call({"AddCurrency", gold}).status, 200);
+    EXPECT_EQ(call({"AddCurrency", {{"money", "GO"}, {"amount", 1}}}).code(), "earning_limit");
+    EXPECT_EQ(snapshot().currencies["GO"], limits.gold_burst);
 }
 
 PRISMFALL_ON_EVERY_STORE(ServerFunctionChecksTest);
