@@ -38,23 +38,11 @@ playerData::emitterDesign readEmitter(const ContentNode& node, bool withClip = t
     return design;
 }
 
-engine::MeshShape shapeOf(const ContentNode& node) {
-    const std::string name = node.text("shape");
-    for (int i = 0; i < engine::kMeshShapeCount; ++i) {
-        if (engine::kMeshShapeNames[static_cast<size_t>(i)] == name)
-            return static_cast<engine::MeshShape>(i);
-    }
-    node.fail("shape", "is '" + name + "', not one of box, sphere, capsule, cylinder, plane");
-}
-
 playerData::weaponModel readWeaponModel(const ContentNode& node) {
     playerData::weaponModel model{
         node.text("name"), vector(node, "size", 0.01f, 5.0f), colour(node, "colour"), {}};
-    for (const ContentNode& detail : node.objects("details")) {
-        model.details.push_back({shapeOf(detail), vector(detail, "size", 0.005f, 5.0f),
-                                 vector(detail, "offset", -5.0f, 5.0f), colour(detail, "colour"),
-                                 detail.has("glow") ? detail.number("glow", 0.0f, 20.0f) : 0.0f});
-    }
+    for (const ContentNode& detail : node.objects("details"))
+        model.details.push_back(readShapeDetail(detail));
     return model;
 }
 

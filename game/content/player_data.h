@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/math/math.h"
-#include "engine/render/mesh_shape.h"
+#include "game/content/shape_detail.h"
 
 namespace game {
 
@@ -32,20 +32,12 @@ struct playerData {
         // The sound played with the effect (a clip name); bullets take their variant's.
         std::string clip;
     };
-    // A shape added to a weapon model's body: a barrel, a sight, a drum, a glowing strip.
-    struct weaponDetail {
-        engine::MeshShape shape = engine::MeshShape::box;
-        engine::Vec3 size{0.1f};
-        // Centre relative to the body's centre.
-        engine::Vec3 offset{0.0f};
-        engine::Vec4 colour{1.0f};
-        float glow = 0.0f;
-    };
     struct weaponModel {
         std::string name;
         engine::Vec3 size{0.1f};
         engine::Vec4 colour{1.0f};
-        std::vector<weaponDetail> details;
+        // A sight, a drum, a glowing strip..., placed from the body's centre.
+        std::vector<shapeDetail> details;
     };
     struct weaponKind {
         std::string name;

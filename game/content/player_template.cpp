@@ -75,14 +75,7 @@ weaponLoadout addWeaponKind(engine::Object& weapons, int32_t kindIndex, const pl
         auto& mesh = model.addComponent<engine::MeshRenderer>(engine::MeshShape::box, design.size,
                                                               design.colour);
         mesh.part = engine::BodyPart::weapon;
-        // On the body's own object, so that they move with it as one piece.
-        for (const playerData::weaponDetail& detail : design.details) {
-            auto& shape =
-                model.addComponent<engine::MeshRenderer>(detail.shape, detail.size, detail.colour);
-            shape.offset = detail.offset;
-            shape.emissive = Vec3(detail.colour) * detail.glow;
-            shape.part = engine::BodyPart::weapon;
-        }
+        addShapeDetails(model, design.details, engine::BodyPart::weapon);
         loadout.weaponPrefabs.emplace_back(&model);
     }
     for (int32_t variant = 0; variant < static_cast<int32_t>(weaponLoadout::maxBulletParticles);
