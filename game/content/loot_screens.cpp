@@ -1,5 +1,6 @@
 #include "game/content/loot_screens.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/scene/scene.h"
@@ -54,10 +55,14 @@ itemCard addCard(engine::Object& parent, const std::string& name, engine::Vec2 p
     engine::Object& icon =
         widgets::panel(background, "Icon", {0.0f, 0.0f}, engine::Vec2{0.75f * pictureSize}, white);
     icon.getComponent<engine::ui::Image>()->raycastTarget = false;
+    // No smaller than the look's small type, which stays readable on an 800 x 600 window.
+    const auto type = [width](float share) {
+        return std::max(widgets::look::smallSize, static_cast<int>(share * width));
+    };
     auto& title = widgets::label(card, "Name", "", {0.0f, -0.05f * width}, {width, 0.18f * width},
-                                 static_cast<int>(0.09f * width));
+                                 type(0.09f));
     auto& lines = widgets::label(card, "Description", "", {0.0f, -0.5f * width},
-                                 {width, 0.7f * width}, static_cast<int>(0.075f * width));
+                                 {width, 0.7f * width}, type(0.075f));
     return {tinted, icon.getComponent<engine::ui::Image>(), &title, &lines};
 }
 
@@ -79,8 +84,8 @@ void addPerkList(engine::Object& area, const perkAssets& perks) {
     engine::ui::Text& description =
         widgets::label(area, "PerkDescription", "", {520.0f, -330.0f}, {680.0f, 300.0f}, 30);
     for (const auto& asset : perks.perks) {
-        engine::ui::Toggle& row =
-            widgets::toggle(rows, asset->name, asset->name, {0.0f, 0.0f}, {860.0f, 64.0f}, {});
+        engine::ui::Toggle& row = widgets::toggle(rows, asset->name, asset->data->title,
+                                                  {0.0f, 0.0f}, {860.0f, 64.0f}, {});
         engine::Object& icon =
             widgets::panel(row.object(), "Icon", {380.0f, 0.0f}, engine::Vec2{52.0f}, white);
         icon.getComponent<engine::ui::Image>()->raycastTarget = false;
