@@ -1,6 +1,7 @@
 #include "engine/platform/rewarded_video.h"
 
 #include "engine/platform/log.h"
+#include "engine/scene/contained_call.h"
 #include "engine/scene/runtime.h"
 
 #include <fmt/core.h>
@@ -189,7 +190,12 @@ void RewardedVideo::deliver() {
                 std::find_if(listeners_.begin(), listeners_.end(),
                              [&](const Entry& e) { return e.handle == entry.handle; });
             if (still == listeners_.end() || (still->owned && !still->owner)) continue;
-            notify(*still->listener);
+            RewardedVideoListener& listener = *still->listener;
+            if (Component* owner = still->owner.get()) {
+                containedCall(*owner, "a rewarded-video notification", [&] { notify(listener); });
+            } else {
+                notify(listener);
+            }
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "engine/routine/routine_scheduler.h"
 
 #include "engine/scene/behaviour.h"
+#include "engine/scene/contained_call.h"
 #include "engine/scene/time.h"
 
 #include <algorithm>
@@ -133,27 +134,24 @@ void RoutineScheduler::resumeDue() {
         spareKept_ = std::move(kept);
         spareCurrent_ = std::move(current);
     };
-    try {
-        while (next < current.size()) {
-            const Entry entry = current[next++];
-            detail::RoutineTask* task = find({entry.slot, entry.generation});
-            if (!task) continue;
-            bool ready = false;
-            try {
-                ready = due(*task);
-            } catch (...) {
-                finish(*task);  // a throwing condition ends its routine
-                throw;
-            }
-            if (ready) {
-                resume(*task);
-            } else {
-                kept.push_back(entry);
-            }
+    while (next < current.size()) {
+        const Entry entry = current[next++];
+        detail::RoutineTask* task = find({entry.slot, entry.generation});
+        if (!task) continue;
+        Behaviour& owner = *task->owner;
+        bool ready = false;
+        try {
+            ready = due(*task);
+        } catch (...) {
+            finish(*task);  // a throwing condition ends its routine
+            reportHandlerFailure(owner, "the wait of a routine", std::current_exception());
+            continue;
         }
-    } catch (...) {
-        settle();
-        throw;
+        if (ready) {
+            containedCall(owner, "a routine", [&] { resume(*task); });
+        } else {
+            kept.push_back(entry);
+        }
     }
     settle();
 }
@@ -164,14 +162,7 @@ void RoutineScheduler::resumeEndOfFrame() {
     for (std::size_t i = 0; i < current.size(); ++i) {
         detail::RoutineTask* task = find({current[i].slot, current[i].generation});
         if (!task) continue;
-        try {
-            resume(*task);
-        } catch (...) {
-            endOfFrameWaits_.insert(endOfFrameWaits_.begin(),
-                                    current.begin() + static_cast<std::ptrdiff_t>(i) + 1,
-                                    current.end());
-            throw;
-        }
+        containedCall(*task->owner, "a routine", [&] { resume(*task); });
     }
 }
 

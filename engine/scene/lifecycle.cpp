@@ -1,5 +1,6 @@
 #include "engine/scene/lifecycle.h"
 
+#include "engine/scene/contained_call.h"
 #include "engine/scene/object.h"
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene.h"
@@ -267,17 +268,19 @@ void Lifecycle::runPass(Pass pass) {
     switch (pass) {
         case Pass::Update:
             for (std::size_t i = 0; i < count; ++i) {
-                if (Behaviour* b = list[i]) b->update();
+                if (Behaviour* b = list[i]) containedCall(*b, "update", [b] { b->update(); });
             }
             break;
         case Pass::FixedUpdate:
             for (std::size_t i = 0; i < count; ++i) {
-                if (Behaviour* b = list[i]) b->fixedUpdate();
+                if (Behaviour* b = list[i])
+                    containedCall(*b, "fixedUpdate", [b] { b->fixedUpdate(); });
             }
             break;
         case Pass::LateUpdate:
             for (std::size_t i = 0; i < count; ++i) {
-                if (Behaviour* b = list[i]) b->lateUpdate();
+                if (Behaviour* b = list[i])
+                    containedCall(*b, "lateUpdate", [b] { b->lateUpdate(); });
             }
             break;
     }
@@ -293,7 +296,7 @@ void Lifecycle::runStarts() {
             b->startQueued_ = false;
             if (!b->live_ || b->started_) continue;
             b->started_ = true;
-            b->start();
+            containedCall(*b, "start", [b] { b->start(); });
             if (b->live_) addToPasses(*b);
         }
     }

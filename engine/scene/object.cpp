@@ -1,5 +1,6 @@
 #include "engine/scene/object.h"
 
+#include "engine/scene/contained_call.h"
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene.h"
 
@@ -47,7 +48,9 @@ void Object::notifyTriggerEnter(Collider& other) {
     // By index: a handler may add components to this object.
     for (std::size_t i = 0; i < components_.size(); ++i) {
         auto* behaviour = dynamic_cast<Behaviour*>(components_[i].get());
-        if (behaviour && behaviour->isActiveAndEnabled()) behaviour->onTriggerEnter(other);
+        if (behaviour && behaviour->isActiveAndEnabled()) {
+            containedCall(*behaviour, "onTriggerEnter", [&] { behaviour->onTriggerEnter(other); });
+        }
     }
 }
 
@@ -55,7 +58,10 @@ void Object::notifyParticleCollision(Object& other) {
     Lifecycle::PassScope pass(runtime().lifecycle());
     for (std::size_t i = 0; i < components_.size(); ++i) {
         auto* behaviour = dynamic_cast<Behaviour*>(components_[i].get());
-        if (behaviour && behaviour->isActiveAndEnabled()) behaviour->onParticleCollision(other);
+        if (behaviour && behaviour->isActiveAndEnabled()) {
+            containedCall(*behaviour, "onParticleCollision",
+                          [&] { behaviour->onParticleCollision(other); });
+        }
     }
 }
 

@@ -209,7 +209,7 @@ TEST(Routine, InactiveObjectCannotStartRoutines) {
     EXPECT_EQ(live, 0);
 }
 
-TEST(Routine, ExceptionLeavesThroughStepAndEndsOnlyThatRoutine) {
+TEST(Routine, AnExceptionEndsOnlyThatRoutineAndTheFrameGoesOn) {
     Runtime runtime;
     auto& runner = runtime.scene().createObject("o").addComponent<Runner>();
     auto failing = []() -> Routine {
@@ -219,12 +219,11 @@ TEST(Routine, ExceptionLeavesThroughStepAndEndsOnlyThatRoutine) {
     runner.startRoutine(failing());
     runner.startRoutine(waitThenMark(
         runner, [] { return nextFrame(); }, 2));
-    EXPECT_THROW(runtime.step(0.1), std::runtime_error);
-    // The waits the failed pass did not reach are kept for the next frame.
-    runtime.step(0.1);
+    EXPECT_NO_THROW(runtime.step(0.1));
     runtime.step(0.1);
     EXPECT_EQ(runtime.routines().runningCount(), 0u);
-    EXPECT_EQ(runner.resumedAt, (std::vector<std::int64_t>{2, 3}));
+    EXPECT_EQ(runner.resumedAt, (std::vector<std::int64_t>{1, 2}))
+        << "the routine after the failed one resumed in the same frame";
 }
 
 }  // namespace

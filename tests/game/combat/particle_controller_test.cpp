@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "../enemies/attack_fixture.h"
+#include "tests/engine/log_capture.h"
 
 namespace game::testing {
 namespace {
@@ -77,12 +78,9 @@ TEST_F(ParticleControllerTest, KnockbackBulletsOfThePlayersWeaponPushTheEnemyFro
 TEST_F(ParticleControllerTest, AnImpactTemplateWithoutAnImpactIsRefusedByName) {
     controller->ImpactCollider = std::make_shared<const engine::Template>(
         "plainBall", [](engine::Object& root) { root.addComponent<engine::SphereCollider>(); });
-    try {
-        shootAnEnemy();
-        FAIL() << "a template that cannot be armed was used";
-    } catch (const std::logic_error& e) {
-        EXPECT_NE(std::string(e.what()).find("plainBall"), std::string::npos) << e.what();
-    }
+    engine::testing::LogCapture log;
+    shootAnEnemy();
+    EXPECT_NE(log.text().find("impact template 'plainBall'"), std::string::npos) << log.text();
 }
 
 }  // namespace

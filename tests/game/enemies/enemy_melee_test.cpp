@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "attack_fixture.h"
+#include "tests/engine/log_capture.h"
 
 namespace game::testing {
 namespace {
@@ -104,13 +105,10 @@ TEST_F(EnemyMeleeTest, AnImpactTemplateWithoutAnImpactIsRefusedByName) {
             "dud", [](engine::Object& r) { r.addComponent<engine::SphereCollider>(); });
         blow.attackAnimLength = 1.0f;
     });
-    try {
-        for (int frame = 0; frame < 20; ++frame)
-            attackFrame(enemy);
-        FAIL() << "a blow without an impact landed";
-    } catch (const std::logic_error& e) {
-        EXPECT_NE(std::string(e.what()).find("'dud'"), std::string::npos) << e.what();
-    }
+    engine::testing::LogCapture log;
+    for (int frame = 0; frame < 20; ++frame)
+        attackFrame(enemy);
+    EXPECT_NE(log.text().find("'dud'"), std::string::npos) << log.text();
 }
 
 }  // namespace

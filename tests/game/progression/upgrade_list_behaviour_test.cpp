@@ -6,6 +6,7 @@
 
 #include "engine/scene/runtime.h"
 #include "game/progression/upgrade_list.h"
+#include "tests/engine/log_capture.h"
 #include "tests/game/temp_file.h"
 
 namespace game {
@@ -54,13 +55,10 @@ TEST_F(UpgradeListBehaviourTest, EveryStartAppendsTheListsInOrderWithoutClearing
 TEST_F(UpgradeListBehaviourTest, AnEmptyEntryIsNamedAndLeavesBothPoolsAsTheyWere) {
     tutorial = {asset("a")};
     full = {asset("b"), nullptr};
-    try {
-        startList();
-        ADD_FAILURE() << "an empty entry was accepted";
-    } catch (const std::invalid_argument& error) {
-        EXPECT_NE(std::string(error.what()).find("'Perks'"), std::string::npos) << error.what();
-        EXPECT_NE(std::string(error.what()).find("upgrades[1]"), std::string::npos) << error.what();
-    }
+    engine::testing::LogCapture log;
+    startList();
+    EXPECT_NE(log.text().find("'Perks'"), std::string::npos) << log.text();
+    EXPECT_NE(log.text().find("upgrades[1]"), std::string::npos) << log.text();
     EXPECT_TRUE(UpgradeList::tutorialUpgrades.empty());
     EXPECT_TRUE(UpgradeList::allUpgrades.empty());
 }

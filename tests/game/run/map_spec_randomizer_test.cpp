@@ -9,6 +9,7 @@
 #include "engine/scene/runtime.h"
 #include "engine/scene/template.h"
 #include "game/run/map_spec.h"
+#include "tests/engine/log_capture.h"
 
 namespace game {
 namespace {
@@ -175,13 +176,10 @@ TEST_F(MapSpecRandomizerTest, BadDataIsRefusedByFieldBeforeAnythingIsFilled) {
         std::vector<levelMap> data{range(0, 3), range(10, 13)};
         std::vector<enemyMap> enemy = groups;
         c.spoil(data, enemy, *spec);
-        try {
-            run(data, enemy);
-            ADD_FAILURE() << "not refused";
-        } catch (const std::invalid_argument& e) {
-            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
-            EXPECT_NE(std::string(e.what()).find("'randomizer'"), std::string::npos) << e.what();
-        }
+        engine::testing::LogCapture log;
+        run(data, enemy);
+        EXPECT_NE(log.text().find(c.message), std::string::npos) << log.text();
+        EXPECT_NE(log.text().find("'randomizer'"), std::string::npos) << log.text();
         EXPECT_EQ(spec->data[0].set[1].enemySets, std::vector<templateRef>{designedEnemy})
             << "the good range before the bad one is not filled either";
     }
