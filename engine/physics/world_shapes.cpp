@@ -9,6 +9,8 @@ namespace engine {
 namespace {
 
 constexpr float kParallelEpsilon = 1e-8f;
+// A ray starting on a surface, within rounding, still enters it.
+constexpr float kSurfaceTolerance = 1e-6f;
 
 // Entry of a ray into a sphere, for a ray known to start outside it.
 bool enterSphere(const RaySegment& ray, Vec3 center, float radius, ShapeHit& hit) {
@@ -102,8 +104,10 @@ bool CapsuleShape::raycast(const RaySegment& ray, ShapeHit& hit) const {
         const float c = axisSquared * glm::dot(fromBottom, fromBottom) -
                         axisDotOrigin * axisDotOrigin - radius * radius * axisSquared;
         const float discriminant = b * b - a * c;
-        if (discriminant >= 0.0f) {
-            const float distance = std::max(0.0f, (-b - std::sqrt(discriminant)) / a);
+        // The origin is outside: an entry behind it means the ray moves away from the side.
+        const float entry = discriminant >= 0.0f ? (-b - std::sqrt(discriminant)) / a : -1.0f;
+        if (entry >= -kSurfaceTolerance) {
+            const float distance = std::max(0.0f, entry);
             const float along = axisDotOrigin + distance * axisDotDirection;
             if (distance <= best.distance && along > 0.0f && along < axisSquared) {
                 const Vec3 point = ray.origin + ray.direction * distance;

@@ -69,6 +69,7 @@ TEST(WorldShapes, CapsuleBodyEndsAndAlongItsAxis) {
                      {0.6f, 0.8f, 0}},
              RayCase{"from inside", {{0, 1.2f, 0}, kUp, 10}, false, 0, {}},
              RayCase{"missing", {{-5, 0, 0.6f}, kRight, 10}, false, 0, {}},
+             RayCase{"leaving from just outside", {{-0.6f, 0, 0}, -kRight, 10}, false, 0, {}},
          }) {
         check(capsule, c);
     }
