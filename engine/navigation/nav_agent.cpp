@@ -233,12 +233,12 @@ void NavAgent::afterStep(float dt) {
         a.corridor.getLastPoly() == targetPolygon_) {
         bool reachesEnd = false;
         const float left = cornerDistance(a, reachesEnd);
-        // Brake so as to come to rest at the stopping distance (the crowd itself only eases
-        // into the end of the path).
+        // Brake so as to come to rest at the stopping distance: the crowd itself only eases
+        // into the last metre of the path, too short for a fast agent, which overshoots and
+        // circles its goal.
         brakingSpeed_ =
-            reachesEnd && stoppingDistance > 0.0f
-                ? std::sqrt(2.0f * acceleration * std::max(0.0f, left - stoppingDistance))
-                : kNoBraking;
+            reachesEnd ? std::sqrt(2.0f * acceleration * std::max(0.0f, left - stoppingDistance))
+                       : kNoBraking;
         if (reachesEnd && left <= std::max(stoppingDistance, kArrivalTolerance)) {
             arrived_ = true;
             brakingSpeed_ = kNoBraking;

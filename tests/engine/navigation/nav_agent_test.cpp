@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -98,6 +99,23 @@ TEST_F(NavAgentWalk, WalksAroundTheWallToItsDestination) {
         EXPECT_TRUE(arrived(agent));
         scene().destroy(agent.object());
     }
+}
+
+// The crowd eases only into the last metre of a path: an agent at 7 m/s sent to a spot 3 m
+// beside it cannot turn and stop in that, and without braking of its own it swings past and
+// loops round the spot (3.2 s) instead of curving onto it (2.1 s).
+TEST_F(NavAgentWalk, FastAgentSentBesideItBrakesOntoTheSpot) {
+    NavAgent& agent = spawn({8.0f, 0.0f, -5.0f});
+    agent.speed = 7.0f;
+    agent.acceleration = 8.0f;
+    agent.setDestination({-8.0f, 0.0f, -5.0f});
+    step(90);
+    ASSERT_GT(length(agent.velocity()), 6.5f) << "at full speed";
+    const Vec3 spot = agent.transform().position() + Vec3{0.0f, 0.0f, 3.0f};
+    agent.setDestination(spot);
+    ASSERT_TRUE(stepUntil([&] { return arrived(agent); }, 2.5))
+        << "still " << agent.remainingDistance() << " m to go";
+    EXPECT_LT(distance(agent.transform().position(), spot), 0.05f);
 }
 
 TEST_F(NavAgentWalk, TurnsToFaceTheWayItWalks) {
