@@ -12,6 +12,7 @@ void hazardCollider::Init(properties* owner, int32_t weaponIndex, int32_t elemen
                           bool isChainEffect) {
     if (!owner) return;
     arm(*owner, weaponIndex, elementIndex, isChainEffect);
+    refuseMissingEffects();
     col->setEnabled(true);
     const auto lasting = static_cast<float>(owner->hazardDuration);
     object().scene().destroy(object(), extraSeconds + lasting);

@@ -14,7 +14,7 @@ class hazardCollider : public impactCollider {
     // How long the area outlives its emitters.
     float extraSeconds = 0.85f;
 
-    // Keeps the template's radius and emitters.
+    // Keeps the template's radius and emitters; refuses them as impactCollider::Init does.
     void Init(properties* owner, int32_t weaponIndex, int32_t elementIndex,
               bool isChainEffect) override;
 };

@@ -46,6 +46,24 @@ void impactCollider::arm(properties& owner, int32_t weaponIndex, int32_t element
     debuffROF = w.debuffROF;
 }
 
+void impactCollider::refuseMissingEffects() {
+    std::string missing;
+    auto need = [&](bool flag, const engine::Ref<engine::ParticleEmitter>& slot, const char* name) {
+        if (flag && !slot) missing += std::string(missing.empty() ? "" : ", ") + name;
+    };
+    need(lightningStrike, lightningParticle, "lightningParticle");
+    need(explosion, BigExplosionParticle, "BigExplosionParticle");
+    need(explosion, ExplosionParticle, "ExplosionParticle");
+    need(lightningNova, LightningNovaParticle, "LightningNovaParticle");
+    need(DeathNova, DeathNovaParticle, "DeathNovaParticle");
+    if (missing.empty()) return;
+    const std::string owner = ownerObject ? ownerObject->name() : std::string("no one");
+    const std::string refusal = "impact '" + object().name() + "' armed by '" + owner +
+                                "' lacks the effects its weapon's flags play: " + missing;
+    object().scene().destroy(object());
+    throw std::invalid_argument(refusal);
+}
+
 void impactCollider::Init(properties* owner, int32_t weaponIndex, int32_t elementIndex,
                           bool isChainEffect) {
     if (!owner) return;
@@ -60,6 +78,7 @@ void impactCollider::Init(properties* owner, int32_t weaponIndex, int32_t elemen
     BigExplosionParticle = owner->BigExplosionParticle;
     ExplosionParticle = owner->explosionParticle;
     DeathNovaParticle = owner->deathNovaParticle;
+    refuseMissingEffects();
     col->setEnabled(true);
     object().scene().destroy(object(), lifeSeconds);
 }
@@ -98,15 +117,6 @@ void impactCollider::hit(engine::Object& victim, health& victimHealth, bool bonu
 void impactCollider::matchingHit(engine::Object& victim, health& victimHealth, int32_t base) {
     engine::Random& random = runtime().random();
     const engine::Vec3 here = transform().position();
-    // The weapon's flag says the effect belongs to the hit: an empty slot is broken content.
-    auto play = [&](const engine::Ref<engine::ParticleEmitter>& effect, const char* slot,
-                    engine::Vec3 at) {
-        if (!effect) {
-            throw std::logic_error("impact '" + object().name() + "' has no " + slot +
-                                   " for its owner's weapon flag");
-        }
-        playEffectAt(*effect, at, random);
-    };
     if (!victimHealth.isPlayer()) dmg += base / 10;
     if (DOTHealth) {
         if (DOTExplosionParticle) playEffectAt(*DOTExplosionParticle, here, random);
@@ -115,13 +125,13 @@ void impactCollider::matchingHit(engine::Object& victim, health& victimHealth, i
     if (lightningStrike) dmg += base / 10;
     if (explosion) {
         dmg += base / 10;
-        play(BigExplosionParticle, "BigExplosionParticle", here);
+        playEffectAt(*BigExplosionParticle, here, random);
     }
-    if (lightningNova) play(LightningNovaParticle, "LightningNovaParticle", here);
+    if (lightningNova) playEffectAt(*LightningNovaParticle, here, random);
     const properties& victimRecord = *victimHealth.propScript;
     if (DeathNova && static_cast<int64_t>(dmg) >=
                          static_cast<int64_t>(victimRecord.health) + victimRecord.armor) {
-        play(DeathNovaParticle, "DeathNovaParticle", victim.transform().position());
+        playEffectAt(*DeathNovaParticle, victim.transform().position(), random);
     }
     startRoutine(emitParticles());
 }

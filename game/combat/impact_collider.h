@@ -67,6 +67,7 @@ class impactCollider : public impactArming {
     // Takes the sphere collider and disables it until the impact is armed; throws
     // std::logic_error naming the object when it has none.
     void awake() override;
+    // Throws std::invalid_argument as refuseMissingEffects says.
     void Init(properties* owner, int32_t weaponIndex, int32_t elementIndex,
               bool isChainEffect) override;
     void onTriggerEnter(engine::Collider& other) override;
@@ -79,6 +80,10 @@ class impactCollider : public impactArming {
   protected:
     // What a plain impact and a lingering area share: owner, damage and the weapon's flags.
     void arm(properties& owner, int32_t weaponIndex, int32_t elementIndex, bool isChainEffect);
+    // Every effect the weapon's flags play must have its emitter: otherwise the impact is
+    // destroyed and std::invalid_argument names it, its owner and the empty slots, here at
+    // arm time rather than at the hit inside a physics callback.
+    void refuseMissingEffects();
 
   private:
     // Applies the damage and reports the hit (bonus: the element matched an enemy).

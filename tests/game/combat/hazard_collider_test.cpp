@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 #include "damage_fixture.h"
 #include "engine/particles/particle_emitter.h"
@@ -27,8 +29,9 @@ class HazardColliderTest : public DamageFixture {
         return hazard;
     }
 
-    const engine::Template area{
-        "hazard", [](engine::Object& root) {
+    // The area's own emitters, with the two the explosion flag plays unless `withBlasts` is off.
+    static engine::Template areaOf(bool withBlasts) {
+        return engine::Template("hazard", [withBlasts](engine::Object& root) {
             auto& sphere = root.addComponent<engine::SphereCollider>();
             sphere.isTrigger = true;
             sphere.radius = 3.0f;
@@ -36,8 +39,32 @@ class HazardColliderTest : public DamageFixture {
             auto& flames = root.createChild("flames").addComponent<engine::ParticleEmitter>();
             flames.looping = false;
             hazard.particles.emplace_back(&flames);
-        }};
+            if (!withBlasts) return;
+            hazard.BigExplosionParticle =
+                &root.createChild("blast").addComponent<engine::ParticleEmitter>();
+            hazard.ExplosionParticle =
+                &root.createChild("sparks").addComponent<engine::ParticleEmitter>();
+        });
+    }
+
+    const engine::Template area = areaOf(true);
 };
+
+TEST_F(HazardColliderTest, AnAreaWithoutTheEffectsOfItsOwnersFlagsIsRefusedWhenArmed) {
+    const engine::Template bare = areaOf(false);
+    engine::Ref<engine::Object> made = &runtime.scene().instantiate(bare, {3, 1, 3});
+    try {
+        made->getComponent<hazardCollider>()->Init(props, 0, 1, false);
+        FAIL() << "armed without its explosion effects";
+    } catch (const std::invalid_argument& e) {
+        const std::string message = e.what();
+        EXPECT_NE(message.find("'hazard'"), std::string::npos) << message;
+        EXPECT_NE(message.find("BigExplosionParticle, ExplosionParticle"), std::string::npos)
+            << message;
+    }
+    step();
+    EXPECT_FALSE(made) << "the refused area is removed";
+}
 
 TEST_F(HazardColliderTest, LivesItsOwnersHazardTimePlusItsExtraSeconds) {
     struct Case {
@@ -61,7 +88,9 @@ TEST_F(HazardColliderTest, KeepsItsRadiusAndHitsEachVictimOnceUntilItsBurnEnds) 
     engine::Object& enemy = makeTarget({3, 1, 3}, {.element = 1});
     hazardCollider& hazard = makeHazard({3, 1, 3}, 3);
     EXPECT_FLOAT_EQ(hazard.col->radius, 3.0f);
-    EXPECT_FALSE(hazard.ExplosionParticle) << "an area plays only its own emitters";
+    ASSERT_TRUE(hazard.ExplosionParticle);
+    EXPECT_EQ(&hazard.ExplosionParticle->object(), &hazard.transform().find("sparks")->object())
+        << "an area plays only its own emitters";
     auto* collider = enemy.getComponent<engine::Collider>();
     hazard.dmg = 40;
     hazard.explosion = false;

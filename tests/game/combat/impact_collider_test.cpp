@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 #include "damage_fixture.h"
 #include "engine/particles/particle_emitter.h"
@@ -157,6 +159,42 @@ TEST_F(ImpactColliderTest, WithoutAnOwnerItStaysDisabledAndIsNeverRemoved) {
     step(64);
     ASSERT_TRUE(kept);
     EXPECT_FALSE(made.getComponent<impactCollider>()->col->enabled());
+}
+
+TEST_F(ImpactColliderTest, AFlagWhoseEffectIsMissingIsRefusedWhenArmed) {
+    struct Case {
+        bool weapon::*flag;
+        engine::Ref<engine::ParticleEmitter> properties::*slot;
+        const char* named;
+    };
+    const Case cases[] = {
+        {&weapon::lightningStrike, &properties::lightningParticle, "lightningParticle"},
+        {&weapon::explosion, &properties::BigExplosionParticle, "BigExplosionParticle"},
+        {&weapon::explosion, &properties::explosionParticle, "ExplosionParticle"},
+        {&weapon::lightningNova, &properties::lightiningNovaParticle, "LightningNovaParticle"},
+        {&weapon::deathNova, &properties::deathNovaParticle, "DeathNovaParticle"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named);
+        primary() = weapon{};
+        primary().Damage = 108;
+        primary().*c.flag = true;
+        const engine::Ref<engine::ParticleEmitter> kept = props->*c.slot;
+        props->*c.slot = {};
+        engine::Ref<engine::Object> made = &runtime.scene().instantiate(impactTemplate, {3, 1, 3});
+        try {
+            made->getComponent<impactCollider>()->Init(props, 0, 2, false);
+            ADD_FAILURE() << "armed without its effect";
+        } catch (const std::invalid_argument& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find("impact 'impact' armed by 'player'"), std::string::npos)
+                << message;
+            EXPECT_NE(message.find(c.named), std::string::npos) << message;
+        }
+        props->*c.slot = kept;
+        step();
+        EXPECT_FALSE(made) << "the refused impact is removed";
+    }
 }
 
 TEST_F(ImpactColliderTest, AnArmedImpactHitsWhatIsInsideAndIsGoneAfterItsLife) {
