@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/physics/collider.h"
 #include "engine/platform/random.h"
 #include "engine/scene/object.h"
 #include "engine/scene/runtime.h"
@@ -47,7 +48,9 @@ void projectile::detonate() {
     object().scene().destroy(object());
 }
 
-void projectile::onTriggerEnter(engine::Collider&) {
+void projectile::onTriggerEnter(engine::Collider& other) {
+    // The throw starts inside the thrower: its own colliders do not light the fuse.
+    if (Owner && other.transform().isChildOf(Owner->transform())) return;
     startFuse = true;
 }
 

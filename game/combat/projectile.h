@@ -14,8 +14,8 @@ class Template;
 
 namespace game {
 
-// A thrown object: it spins while it flies, lights its fuse at the first contact, and when the
-// fuse has burnt down becomes an impact of its thrower's weapon.
+// A thrown object: it spins while it flies, lights its fuse at the first contact with anything
+// but its thrower, and when the fuse has burnt down becomes an impact of its thrower's weapon.
 class projectile : public throwableArming {
   public:
     int32_t elementIndex = 0;
@@ -30,6 +30,7 @@ class projectile : public throwableArming {
 
     void init(properties* owner, int32_t index) override;
     void update() override;
+    // Lights the fuse for good at the first collider that is not the thrower's.
     void onTriggerEnter(engine::Collider& other) override;
 
   private:

@@ -1,5 +1,6 @@
 #include "game/enemies/enemy_throw.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -45,8 +46,8 @@ void enemyThrow::Attack() {
 
 engine::Vec3 enemyThrow::throwForce(engine::Vec3 player, engine::Vec3 thrownFrom,
                                     engine::Vec3 enemy) const {
-    const float d = engine::distance(player + engine::Vec3{0.0f, 0.5f, 0.0f}, enemy);
-    if (!(d > 1.0f)) return engine::Vec3{0.0f};
+    const float d = std::max(engine::distance(player + engine::Vec3{0.0f, 0.5f, 0.0f}, enemy),
+                             nearestThrowDistance);
     const float c = std::log(strModifier) / std::log(d);
     const float b = std::log(d * yModifier);
     const engine::Vec3 force =

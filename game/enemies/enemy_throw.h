@@ -44,10 +44,14 @@ class enemyThrow : public engine::Behaviour {
     void Attack();
     engine::Routine attacking();
 
+    // Nearer than this the logarithm's base nears 1 and the push grows without bound, flinging
+    // the throwable through the floor: a nearer player is thrown at as from this far.
+    static constexpr float nearestThrowDistance = 2.0f;
+
     // The push given to a throwable at `thrownFrom` toward the player at `player`, thrown by an
     // enemy at `enemy`: 100 c (P.x - O.x, P.y + 10 b, P.z - O.z) with d the distance from the
-    // player's chest (P + 0.5 up) to the enemy, c = ln strModifier / ln d, b = ln(d yModifier).
-    // Zero when d is 1 or less, where the logarithm's base gives no direction.
+    // player's chest (P + 0.5 up) to the enemy, at least nearestThrowDistance,
+    // c = ln strModifier / ln d, b = ln(d yModifier).
     engine::Vec3 throwForce(engine::Vec3 player, engine::Vec3 thrownFrom, engine::Vec3 enemy) const;
 
   private:

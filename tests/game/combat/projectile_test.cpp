@@ -33,7 +33,7 @@ TEST_F(ProjectileTest, SpinsEachFrameByItsDrawnTurnUntilItsFuseIsLit) {
     thrown.rot = {0, 10, 0};
     step(3);
     EXPECT_NEAR(engine::eulerAngles(thrown.transform().rotation()).y, 30.0f, 1e-3f);
-    thrown.onTriggerEnter(*gameManager::playerReference->getComponent<engine::Collider>());
+    thrown.onTriggerEnter(*makeFloor().getComponent<engine::Collider>());
     step(3);
     EXPECT_NEAR(engine::eulerAngles(thrown.transform().rotation()).y, 30.0f, 1e-3f);
 }
@@ -57,6 +57,16 @@ TEST_F(ProjectileTest, BecomesAnImpactOfItsThrowerWhenTheFuseHasBurntDown) {
     EXPECT_LT(engine::distance(impacts[0]->transform().position(), engine::Vec3{10, 1, 10}), 1e-4f);
     step();
     EXPECT_FALSE(flying);
+}
+
+TEST_F(ProjectileTest, ItsThrowersOwnCollidersDoNotLightTheFuse) {
+    engine::Object& thrower = makeEnemy({10, 1, 10});
+    projectile& thrown = makeThrown(0.5f);
+    thrown.init(thrower.getComponent<properties>(), 0);
+    thrown.onTriggerEnter(*thrower.getComponent<engine::Collider>());
+    EXPECT_FALSE(thrown.startFuse) << "the throw starts inside the thrower";
+    thrown.onTriggerEnter(*gameManager::playerReference->getComponent<engine::Collider>());
+    EXPECT_TRUE(thrown.startFuse);
 }
 
 }  // namespace

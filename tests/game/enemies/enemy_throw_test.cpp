@@ -37,7 +37,7 @@ class EnemyThrowTest : public AttackFixture {
     enemyThrow* lobber = nullptr;
 };
 
-TEST_F(EnemyThrowTest, ThrowForcePointsAtThePlayerAndIsZeroWithinOneUnit) {
+TEST_F(EnemyThrowTest, ThrowForcePointsAtThePlayerAndStaysBoundedUpClose) {
     makeLobber();
     struct Case {
         Vec3 player;
@@ -46,11 +46,15 @@ TEST_F(EnemyThrowTest, ThrowForcePointsAtThePlayerAndIsZeroWithinOneUnit) {
     };
     // d = 4: c = ln 2 / ln 4 = 0.5, b = ln 4.
     const float lift = 100.0f * 0.5f * 10.0f * std::log(4.0f);
-    for (const Case c :
-         {Case{{0, 0, 0}, {0, 0.5f, 4}, {0, lift, -200.0f}},
-          Case{{0, 0, 0}, {4, 0.5f, 0}, {-200.0f, lift, 0}},
-          Case{{0, 0, 0}, {0, 0.5f, 1}, {0, 0, 0}}, Case{{0, 0, 0}, {0, 0.5f, 0.5f}, {0, 0, 0}},
-          Case{{0, 0, 0}, {0, 0.5f, 0}, {0, 0, 0}}}) {
+    // Nearer than 2 (at d = 1.1, c would be 7 and fling the throwable through the floor) the
+    // throw is shaped as from d = 2: c = 1, b = ln 2.
+    const float nearLift = 100.0f * 10.0f * std::log(2.0f);
+    for (const Case c : {Case{{0, 0, 0}, {0, 0.5f, 4}, {0, lift, -200.0f}},
+                         Case{{0, 0, 0}, {4, 0.5f, 0}, {-200.0f, lift, 0}},
+                         Case{{0, 0, 0}, {0, 0.5f, 1.1f}, {0, nearLift, -110.0f}},
+                         Case{{0, 0, 0}, {0, 0.5f, 1}, {0, nearLift, -100.0f}},
+                         Case{{0, 0, 0}, {0, 0.5f, 0.5f}, {0, nearLift, -50.0f}},
+                         Case{{0, 0, 0}, {0, 0.5f, 0}, {0, nearLift, 0}}}) {
         const Vec3 f = lobber->throwForce(c.player, c.enemy, c.enemy);
         EXPECT_NEAR(f.x, c.force.x, 0.01f) << c.enemy.x << "," << c.enemy.z;
         EXPECT_NEAR(f.y, c.force.y, 0.01f) << c.enemy.x << "," << c.enemy.z;
