@@ -76,7 +76,8 @@ double msPerFrame(int enemyCount) {
     floor.addComponent<engine::NavSurface>().buildNavMesh();
     scene.instantiate(game::playerTemplate::shipped().recipe(), engine::Vec3{0.0f, 0.9f, 0.0f});
     runtime.step(frame);
-    const game::enemyTemplates templates(game::enemyTemplates::defaultFile(), pieces());
+    const game::enemyTemplates templates(game::enemyTemplates::defaultFile(), pieces(),
+                                         game::enemyDrops::load(game::enemyDrops::defaultFile()));
     const char* kinds[] = {"brawler_red", "gunner_blue", "lobber_green"};
     for (int i = 0; i < enemyCount; ++i) {
         const float angle = static_cast<float>(i) * 0.7f;

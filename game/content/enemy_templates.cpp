@@ -10,11 +10,15 @@
 #include "engine/navigation/nav_agent.h"
 #include "engine/particles/particle_emitter.h"
 #include "engine/physics/capsule_collider.h"
+#include "engine/physics/joint.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/physics/sphere_collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/object.h"
 #include "engine/scene/template.h"
 #include "game/combat/health.h"
+#include "game/combat/particle_controller.h"
+#include "game/combat/ragdoll_script.h"
 #include "game/content/content_file.h"
 #include "game/content/player_data.h"
 #include "game/core/element.h"
@@ -39,6 +43,7 @@ struct enemyKind {
     int32_t statusResistance = 0, StatusDuration = 0, hazardDuration = 0, dropChance = 0;
     int32_t ROF = 0, ROFModifier = 0;
     float rangeFromTarget = 0, attackAnimLength = 0, radius = 0, height = 0, mass = 0;
+    float acceleration = 0;
     float bulletSpeed = 0, bulletLifetime = 0, strModifier = 0, yModifier = 0;
 };
 
@@ -72,6 +77,7 @@ enemyKind readKind(const ContentNode& node) {
     k.radius = node.number("radius", 0.1f, 3.0f);
     k.height = node.number("height", 0.5f, 6.0f);
     k.mass = node.number("mass", 0.1f, 10000.0f);
+    k.acceleration = node.number("acceleration", 0.1f, 1000.0f);
     if (k.attack == attackKind::shoot) {
         k.bulletSpeed = node.number("bulletSpeed", 0.1f, 200.0f);
         k.bulletLifetime = node.number("bulletLifetime", 0.05f, 10.0f);
@@ -101,16 +107,25 @@ engine::ParticleEmitter& addEffect(engine::Object& parent, const char* name, con
     return emitter;
 }
 
-void addAttack(engine::Object& root, const enemyKind& k, engine::Vec4 colour,
+// A short spray of `count` sparks, shown where a blow or a bullet lands.
+engine::ParticleEmitter& addHitSpray(engine::Object& parent, const char* name, const char* clip,
+                                     engine::Vec4 colour, float seconds, int count, float speed,
+                                     float cone) {
+    engine::ParticleEmitter& spray = addEffect(parent, name, clip, colour);
+    spray.setDuration(seconds);
+    spray.bursts = {{0.0f, count}};
+    spray.startSpeed = speed;
+    spray.startLifetime = seconds + 0.1f;
+    spray.coneAngle = cone;
+    return spray;
+}
+
+void addAttack(engine::Object& root, const enemyKind& k, int32_t elementIndex, engine::Vec4 colour,
                const enemyAttackPieces& pieces) {
     switch (k.attack) {
         case attackKind::melee: {
-            engine::ParticleEmitter& blow = addEffect(root, "blow", "enemy_melee_hit", colour);
-            blow.setDuration(0.2f);
-            blow.bursts = {{0.0f, 12}};
-            blow.startSpeed = 3.0f;
-            blow.startLifetime = 0.3f;
-            blow.coneAngle = 60.0f;
+            engine::ParticleEmitter& blow =
+                addHitSpray(root, "blow", "enemy_melee_hit", colour, 0.2f, 12, 3.0f, 60.0f);
             auto& melee = root.addComponent<enemyMelee>();
             melee.hitParticle = &blow.object();
             melee.ImpactCollider = pieces.blowImpact;
@@ -131,6 +146,12 @@ void addAttack(engine::Object& root, const enemyKind& k, engine::Vec4 colour,
             auto& gun = root.addComponent<enemyShoot>();
             gun.bulletParticle = &bullets;
             gun.attackAnimLength = k.attackAnimLength;
+            engine::ParticleEmitter& hit =
+                addHitSpray(root, "bulletHit", "impact_bullet", colour, 0.1f, 8, 2.0f, 70.0f);
+            auto& hits = bullets.object().addComponent<particleController>();
+            hits.elementIndex = elementIndex;
+            hits.impactParticle = &hit;
+            hits.ImpactCollider = pieces.blowImpact;
             break;
         }
         case attackKind::lob: {
@@ -144,14 +165,59 @@ void addAttack(engine::Object& root, const enemyKind& k, engine::Vec4 colour,
     }
 }
 
+// One part of the enemy's body: a trunk or a head, drawn in `colour`. On the ragdoll it is a
+// rigid body of its own shape.
+engine::Object& addBodyPiece(engine::Object& parent, const char* name, engine::MeshShape shape,
+                             engine::Vec3 at, engine::Vec3 size, engine::Vec4 colour, bool falls) {
+    engine::Object& piece = parent.createChild(name);
+    piece.transform().setLocalPosition(at);
+    piece.addComponent<engine::MeshRenderer>(shape, size, colour);
+    if (!falls) return piece;
+    if (shape == engine::MeshShape::sphere) {
+        piece.addComponent<engine::SphereCollider>().radius = 0.5f * size.x;
+    } else {
+        auto& trunk = piece.addComponent<engine::CapsuleCollider>();
+        trunk.radius = 0.5f * size.x;
+        trunk.height = size.y;
+    }
+    piece.addComponent<engine::RigidBody>().setMass(0.5f * size.x * size.y * 100.0f);
+    return piece;
+}
+
+// The animated model (trunk and head) and, hidden until the death, the same two pieces as
+// rigid bodies held together at the neck, which RagdollScript swaps in.
+void addBodies(engine::Object& root, const enemyKind& k, engine::Vec4 colour) {
+    const float trunkHeight = 0.8f * k.height;
+    const float headSize = std::min(2.0f * k.radius, 0.2f * k.height);
+    const engine::Vec3 trunkAt{0.0f, 0.5f * (trunkHeight - k.height), 0.0f};
+    const engine::Vec3 headAt{0.0f, 0.5f * k.height - 0.5f * headSize, 0.0f};
+    const engine::Vec3 trunkSize{2.0f * k.radius, trunkHeight, 2.0f * k.radius};
+    const engine::Vec3 headSize3{headSize};
+    engine::Object& model = root.createChild("model");
+    addBodyPiece(model, "trunk", engine::MeshShape::capsule, trunkAt, trunkSize, colour, false);
+    addBodyPiece(model, "head", engine::MeshShape::sphere, headAt, headSize3, colour, false);
+    engine::Object& fallen = root.createChild("ragdoll");
+    engine::Object& trunk =
+        addBodyPiece(fallen, "trunk", engine::MeshShape::capsule, trunkAt, trunkSize, colour, true);
+    engine::Object& head =
+        addBodyPiece(fallen, "head", engine::MeshShape::sphere, headAt, headSize3, colour, true);
+    auto& neck = head.addComponent<engine::Joint>();
+    neck.connectedBody = trunk.getComponent<engine::RigidBody>();
+    neck.anchor = {0.0f, -0.5f * headSize, 0.0f};
+    neck.axis = {0.0f, 1.0f, 0.0f};
+    neck.swingLimit = 30.0f;
+    neck.twistLimit = 20.0f;
+    auto& ragdoll = root.addComponent<RagdollScript>();
+    ragdoll.animatedBody = &model;
+    ragdoll.ragdollBody = &fallen;
+}
+
 void buildEnemy(engine::Object& root, const enemyKind& k, int32_t elementIndex, engine::Vec4 colour,
                 const enemyAttackPieces& pieces, const enemyDrops& drops,
                 const std::shared_ptr<const engine::AnimatorController>& controller) {
     auto& capsule = root.addComponent<engine::CapsuleCollider>();
     capsule.radius = k.radius;
     capsule.height = k.height;
-    root.addComponent<engine::MeshRenderer>(
-        engine::MeshShape::capsule, engine::Vec3{2 * k.radius, k.height, 2 * k.radius}, colour);
     auto& body = root.addComponent<engine::RigidBody>();
     body.setMass(k.mass);
     body.setFreezeRotation(true);
@@ -159,6 +225,7 @@ void buildEnemy(engine::Object& root, const enemyKind& k, int32_t elementIndex, 
     auto& agent = root.addComponent<engine::NavAgent>();
     agent.radius = k.radius;
     agent.height = k.height;
+    agent.acceleration = k.acceleration;
     // The origin is the capsule's centre.
     agent.baseOffset = 0.5f * k.height;
     root.addComponent<engine::Animator>(controller);
@@ -181,10 +248,17 @@ void buildEnemy(engine::Object& root, const enemyKind& k, int32_t elementIndex, 
     record.Weapon[0]->ROF = k.ROF;
     record.Weapon[0]->ROFModifier = k.ROFModifier;
     record.Weapon[0]->elementIndex = elementIndex;
+    record.powerupSpeed = drops.powerupSpeed;
+    record.powerupROF = drops.powerupROF;
+    record.powerupDMG = drops.powerupDMG;
+    record.powerupArmor = drops.powerupArmor;
+    record.powerupDOTArmor = drops.powerupDOTArmor;
+    record.healthPack = drops.healthPack;
 
     root.addComponent<health>();
+    addBodies(root, k, colour);
     root.addComponent<enemyPathing>().rangeFromTarget = k.rangeFromTarget;
-    addAttack(root, k, colour, pieces);
+    addAttack(root, k, elementIndex, colour, pieces);
 }
 
 }  // namespace

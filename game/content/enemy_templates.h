@@ -8,29 +8,27 @@
 #include <string_view>
 #include <vector>
 
+#include "game/content/enemy_drops.h"
+
 namespace engine {
 class Template;
 }
 
 namespace game {
 
-// What the enemies' attacks copy: the impact a melee blow places at the player and the object
-// a lobber throws (a rigid body whose behaviour derives from throwableArming). They belong to
-// the impacts, not to the enemies, so whoever builds the level hands them in.
+// What the enemies' attacks copy: the impact a melee blow places at the player and a gunner's
+// bullet where it lands, and the object a lobber throws (a rigid body whose behaviour derives
+// from throwableArming). They belong to the impacts, not to the enemies, so whoever builds the
+// level hands them in.
 struct enemyAttackPieces {
     std::shared_ptr<const engine::Template> blowImpact;
     std::shared_ptr<const engine::Template> throwable;
 };
 
-// What a killed enemy may leave behind (health decides when); an empty entry drops nothing.
-struct enemyDrops {
-    std::shared_ptr<const engine::Template> lootDrop;
-    std::shared_ptr<const engine::Template> protocolDrop;
-};
-
 // The enemy templates of assets/enemies/enemies.json: every kind in every element, named
 // "<kind>_<element>" ("brawler_blue", "gunner_red", "lobber_purple"), each a capsule body with a
-// kinematic rigid body, a navigation agent, the enemy animator, its record, pathing and attack.
+// kinematic rigid body, a navigation agent, the enemy animator, its record with its drops,
+// pathing and attack, and a model that falls as a ragdoll when it dies.
 class enemyTemplates {
   public:
     // Throws ContentError naming the file and the field when a value is missing or malformed,

@@ -8,10 +8,10 @@
 namespace game {
 
 // The shipped designer data the level scene is made of, read once for the process: the impact
-// every hit places (bullets, blows and bursting bombs alike: it applies its owner's weapon),
-// the drops and loot screens' data, the enemy templates with the impact and the thrown bomb
-// their attacks copy and the drops they leave, the level's world (map blocks and map data)
-// whose enemy names they resolve, and the level's camera with its way-finding guide.
+// every bullet and blow places (it applies its owner's weapon), the thrown bomb (which bursts
+// into a wider impact), the drops and loot screens' data, the enemy templates with the impact,
+// the bomb and the drops they leave, the level's world (map blocks and map data) whose enemy
+// names they resolve, and the level's camera with its way-finding guide.
 class levelContent {
   public:
     levelContent();

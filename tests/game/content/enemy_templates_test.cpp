@@ -26,10 +26,11 @@ class EnemyTemplatesTest : public AttackFixture {
                     root.addComponent<recordedThrowable>();
                 })};
     }
+    static enemyDrops drops() { return enemyDrops::load(enemyDrops::defaultFile()); }
 };
 
 TEST_F(EnemyTemplatesTest, EveryKindComesInEveryElementUnderTheNamesTheMapDataUses) {
-    const enemyTemplates shipped(enemyTemplates::defaultFile(), pieces());
+    const enemyTemplates shipped(enemyTemplates::defaultFile(), pieces(), drops());
     EXPECT_EQ(shipped.names().size(), 18u);
     for (const char* kind : {"brawler", "gunner", "lobber"}) {
         for (const char* colour : {"blue", "red", "green", "cyan", "orange", "purple"}) {
@@ -41,7 +42,7 @@ TEST_F(EnemyTemplatesTest, EveryKindComesInEveryElementUnderTheNamesTheMapDataUs
 }
 
 TEST_F(EnemyTemplatesTest, ShippedEnemiesWalkAndAttackThePlayer) {
-    const enemyTemplates shipped(enemyTemplates::defaultFile(), pieces());
+    const enemyTemplates shipped(enemyTemplates::defaultFile(), pieces(), drops());
     gameManager::difficultyModifier = 3;
     runtime.random().reseed(11);
     const engine::Vec3 p = playerAt();
@@ -72,6 +73,7 @@ TEST_F(EnemyTemplatesTest, MalformedKindsAreRefusedNamingTheFileAndField) {
              "armor": 0, "DOTArmor": 0, "damagePerBullet": 1, "speed": 10, "statusResistance": 0,
              "StatusDuration": 0, "hazardDuration": 0, "dropChance": 0, "ROF": 0, "ROFModifier": 0,
              "rangeFromTarget": 20, "attackAnimLength": 1, "radius": 0.5, "height": 2, "mass": 1,
+             "acceleration": 8,
              "strModifier": 1.0, "yModifier": 1})",
          "strModifier"},
     };
@@ -79,7 +81,7 @@ TEST_F(EnemyTemplatesTest, MalformedKindsAreRefusedNamingTheFileAndField) {
         const auto path = tempFile("enemies.json");
         std::ofstream(path) << R"({"kinds": [)" << c.kind << "]}";
         try {
-            enemyTemplates broken(path, pieces());
+            enemyTemplates broken(path, pieces(), drops());
             FAIL() << "accepted " << c.kind;
         } catch (const ContentError& e) {
             EXPECT_NE(std::string(e.what()).find(path.filename().string()), std::string::npos)
@@ -90,8 +92,9 @@ TEST_F(EnemyTemplatesTest, MalformedKindsAreRefusedNamingTheFileAndField) {
 }
 
 TEST_F(EnemyTemplatesTest, AMeleeKindWithoutABlowImpactIsRefused) {
-    EXPECT_THROW(enemyTemplates(enemyTemplates::defaultFile(), {nullptr, pieces().throwable}),
-                 std::invalid_argument);
+    EXPECT_THROW(
+        enemyTemplates(enemyTemplates::defaultFile(), {nullptr, pieces().throwable}, drops()),
+        std::invalid_argument);
 }
 
 }  // namespace

@@ -105,7 +105,8 @@ class ShippedEnemiesLevelTest : public testing::LevelFixture {
                            root.addComponent<engine::SphereCollider>().isTrigger = true;
                            root.addComponent<engine::RigidBody>();
                            root.addComponent<testing::recordedThrowable>();
-                       })}),
+                       })},
+                  enemyDrops::load(enemyDrops::defaultFile())),
           world(mapBlockDesigns::defaultFile(), mapSpecData::defaultFile(), enemies.lookup()) {
         spec = world.map().spec;
     }
