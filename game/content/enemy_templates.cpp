@@ -20,6 +20,7 @@
 #include "game/combat/particle_controller.h"
 #include "game/combat/ragdoll_script.h"
 #include "game/content/content_file.h"
+#include "game/content/enemy_look.h"
 #include "game/content/player_data.h"
 #include "game/core/element.h"
 #include "game/enemies/enemy_melee.h"
@@ -45,6 +46,7 @@ struct enemyKind {
     float rangeFromTarget = 0, attackAnimLength = 0, radius = 0, height = 0, mass = 0;
     float acceleration = 0;
     float bulletSpeed = 0, bulletLifetime = 0, strModifier = 0, yModifier = 0;
+    enemyLook look;
 };
 
 attackKind readAttack(const ContentNode& node) {
@@ -87,6 +89,7 @@ enemyKind readKind(const ContentNode& node) {
         k.strModifier = node.number("strModifier", 1.0001f, 1000.0f);
         k.yModifier = node.number("yModifier", 0.001f, 1000.0f);
     }
+    k.look = readEnemyLook(node.object("look"));
     return k;
 }
 
@@ -193,14 +196,25 @@ void addBodies(engine::Object& root, const enemyKind& k, engine::Vec4 colour) {
     const engine::Vec3 headAt{0.0f, 0.5f * k.height - 0.5f * headSize, 0.0f};
     const engine::Vec3 trunkSize{2.0f * k.radius, trunkHeight, 2.0f * k.radius};
     const engine::Vec3 headSize3{headSize};
+    // The kind's silhouette on both bodies, so that the fallen one looks like the living one.
+    const auto dressed = [&k](engine::Object& piece,
+                              const std::vector<shapeDetail>& details) -> engine::Object& {
+        addShapeDetails(piece, details);
+        return piece;
+    };
     engine::Object& model = root.createChild("model");
-    addBodyPiece(model, "trunk", engine::MeshShape::capsule, trunkAt, trunkSize, colour, false);
-    addBodyPiece(model, "head", engine::MeshShape::sphere, headAt, headSize3, colour, false);
+    dressed(addBodyPiece(model, "trunk", k.look.trunk, trunkAt, trunkSize, colour, false),
+            k.look.trunkDetails);
+    dressed(
+        addBodyPiece(model, "head", engine::MeshShape::sphere, headAt, headSize3, colour, false),
+        k.look.headDetails);
     engine::Object& fallen = root.createChild("ragdoll");
     engine::Object& trunk =
-        addBodyPiece(fallen, "trunk", engine::MeshShape::capsule, trunkAt, trunkSize, colour, true);
-    engine::Object& head =
-        addBodyPiece(fallen, "head", engine::MeshShape::sphere, headAt, headSize3, colour, true);
+        dressed(addBodyPiece(fallen, "trunk", k.look.trunk, trunkAt, trunkSize, colour, true),
+                k.look.trunkDetails);
+    engine::Object& head = dressed(
+        addBodyPiece(fallen, "head", engine::MeshShape::sphere, headAt, headSize3, colour, true),
+        k.look.headDetails);
     auto& neck = head.addComponent<engine::Joint>();
     neck.connectedBody = trunk.getComponent<engine::RigidBody>();
     neck.anchor = {0.0f, -0.5f * headSize, 0.0f};

@@ -76,6 +76,13 @@ TEST_F(EnemyTemplatesTest, MalformedKindsAreRefusedNamingTheFileAndField) {
              "acceleration": 8,
              "strModifier": 1.0, "yModifier": 1})",
          "strModifier"},
+        // A kind must fall as what it looks like: a cylinder trunk has no body to fall as.
+        {R"({"name": "x", "attack": "melee", "title": "X", "description": "", "health": 10,
+             "armor": 0, "DOTArmor": 0, "damagePerBullet": 1, "speed": 10, "statusResistance": 0,
+             "StatusDuration": 0, "hazardDuration": 0, "dropChance": 0, "ROF": 0, "ROFModifier": 0,
+             "rangeFromTarget": 2, "attackAnimLength": 1, "radius": 0.5, "height": 2, "mass": 1,
+             "acceleration": 8, "look": {"trunk": "cylinder"}})",
+         "look.trunk' must be a box, a capsule or a sphere"},
     };
     for (const Case& c : cases) {
         const auto path = tempFile("enemies.json");
