@@ -1,5 +1,6 @@
 #include "engine/camera/camera.h"
 
+#include "engine/camera/camera_registry.h"
 #include "engine/scene/runtime.h"
 
 #include <fmt/core.h>
@@ -66,11 +67,8 @@ Vec3 Camera::worldToScreenPoint(Vec3 world) const {
     return {pixel.x, pixel.y, local.z};
 }
 
-Camera* Camera::main(const Scene& scene) {
-    for (Camera* camera : scene.findAll<Camera>()) {
-        if (camera->isActiveAndEnabled() && camera->object().tag() == kMainCameraTag) return camera;
-    }
-    return nullptr;
+Camera* Camera::main(Scene& scene) {
+    return scene.module<CameraRegistry>().main();
 }
 
 Camera* Camera::main(Runtime& runtime) {

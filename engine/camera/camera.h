@@ -48,10 +48,11 @@ class Camera : public Component {
     // view axis (negative behind the camera, where x and y mean nothing).
     Vec3 worldToScreenPoint(Vec3 world) const;
 
-    // The first live camera whose object is tagged "MainCamera", in the current scene and
-    // then in the kept one; nullptr when there is none.
+    // The first live camera (in hierarchy order) whose object is tagged "MainCamera", in the
+    // current scene and then in the kept one; nullptr when there is none. It reads the scene's
+    // CameraRegistry and never walks the scene.
     static Camera* main(Runtime& runtime);
-    static Camera* main(const Scene& scene);
+    static Camera* main(Scene& scene);
 
   private:
     void checkLens() const;

@@ -78,5 +78,45 @@ TEST_F(CameraTest, MainCameraIsTheLiveOneTaggedSo) {
     EXPECT_EQ(Camera::main(runtime), nullptr);
 }
 
+TEST_F(CameraTest, MainCameraFollowsCreationDestructionActivationAndTags) {
+    holder.setTag(std::string(kMainCameraTag));
+    EXPECT_EQ(Camera::main(runtime), &camera);
+    // Made after the first question, earlier in hierarchy order: it wins.
+    Object& first = runtime.scene().createObject("first");
+    first.transform().setSiblingIndex(0);
+    first.setTag(std::string(kMainCameraTag));
+    auto& firstCamera = first.addComponent<Camera>();
+    EXPECT_EQ(Camera::main(runtime), &firstCamera);
+    // A child comes after its parent and before the parent's later siblings.
+    Object& child = first.createChild("child");
+    child.setTag(std::string(kMainCameraTag));
+    auto& childCamera = child.addComponent<Camera>();
+    firstCamera.setEnabled(false);
+    EXPECT_EQ(Camera::main(runtime), &childCamera);
+    first.setActive(false);
+    EXPECT_EQ(Camera::main(runtime), &camera);
+    first.setActive(true);
+    EXPECT_EQ(Camera::main(runtime), &childCamera);
+    child.setTag("Untagged");
+    EXPECT_EQ(Camera::main(runtime), &camera);
+    runtime.scene().destroy(holder);
+    EXPECT_EQ(Camera::main(runtime), nullptr);
+    child.setTag(std::string(kMainCameraTag));
+    EXPECT_EQ(Camera::main(runtime), &childCamera);
+}
+
+TEST(MainCamera, IsFoundInTheKeptSceneWhenTheCurrentOneHasNone) {
+    Runtime runtime;
+    runtime.registerScene(0, [](Scene& scene) { scene.createObject("level"); });
+    EXPECT_EQ(Camera::main(runtime), nullptr);
+    Object& eye = runtime.scene().createObject("eye");
+    eye.setTag(std::string(kMainCameraTag));
+    auto& camera = eye.addComponent<Camera>();
+    runtime.keepAcrossLoads(eye);
+    runtime.loadScene(0);
+    EXPECT_EQ(Camera::main(runtime.scene()), nullptr);
+    EXPECT_EQ(Camera::main(runtime), &camera);
+}
+
 }  // namespace
 }  // namespace engine
