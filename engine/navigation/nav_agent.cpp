@@ -34,12 +34,19 @@ Vec3 toVec3(const float* v) {
     return Vec3{v[0], v[1], v[2]};
 }
 
-// The complaint about a designer value out of range, or none.
-std::optional<std::string> outOfRange(const char* field, float value, float low, bool inclusive) {
-    if (std::isfinite(value) && (inclusive ? value >= low : value > low)) return std::nullopt;
-    return std::string(field) + " = " + std::to_string(value) + " must be a number " +
-           (inclusive ? "of at least " : "above ") + std::to_string(low);
-}
+// A designer value with its lower bound.
+struct Bound {
+    const char* field;
+    float value;
+    float low;
+    bool inclusive;
+
+    bool holds() const { return std::isfinite(value) && (inclusive ? value >= low : value > low); }
+    std::string complaint() const {
+        return std::string(field) + " = " + std::to_string(value) + " must be a number " +
+               (inclusive ? "of at least " : "above ") + std::to_string(low);
+    }
+};
 
 // Path length from the agent through its next corners; the last corner ends the path when it
 // carries the end flag, else the path goes on beyond them.
@@ -67,19 +74,19 @@ detail::NavCrowdParams NavAgent::crowdParams() const {
 }
 
 std::optional<std::string> NavAgent::problem() const {
-    const std::optional<std::string> found[] = {
-        outOfRange("speed", speed, 0.0f, true),
-        outOfRange("acceleration", acceleration, 0.0f, true),
-        outOfRange("angularSpeed", angularSpeed, 0.0f, true),
-        outOfRange("stoppingDistance", stoppingDistance, 0.0f, true),
-        outOfRange("radius", radius, 0.0f, false),
-        outOfRange("height", height, 0.0f, false),
-        std::isfinite(baseOffset) ? std::nullopt
-                                  : std::optional<std::string>("baseOffset is not a finite number"),
+    // Checked before every crowd step: the message is built only for a value out of range.
+    const Bound bounds[] = {
+        {"speed", speed, 0.0f, true},
+        {"acceleration", acceleration, 0.0f, true},
+        {"angularSpeed", angularSpeed, 0.0f, true},
+        {"stoppingDistance", stoppingDistance, 0.0f, true},
+        {"radius", radius, 0.0f, false},
+        {"height", height, 0.0f, false},
     };
-    for (const auto& p : found) {
-        if (p) return p;
+    for (const Bound& bound : bounds) {
+        if (!bound.holds()) return bound.complaint();
     }
+    if (!std::isfinite(baseOffset)) return "baseOffset is not a finite number";
     return std::nullopt;
 }
 
@@ -253,7 +260,7 @@ void NavAgent::afterStep(float dt) {
     } else if (arrived_ && distanceToTarget() > stoppingDistance + kResumeMargin) {
         requestTarget();
     }
-    writeTransform();
+    // Turning before moving reads the rotation while the world values are still fresh.
     if (updateRotation) {
         const Vec3 heading{a.vel[0], 0.0f, a.vel[2]};
         if (length(heading) > kTurnMinSpeed) {
@@ -261,12 +268,15 @@ void NavAgent::afterStep(float dt) {
                 rotateTowards(transform().rotation(), lookRotation(heading), angularSpeed * dt));
         }
     }
+    writeTransform();
 }
 
 void NavAgent::writeTransform() {
     const dtCrowdAgent& a = world_->crowd().agent(crowdIndex_);
-    transform().setPosition(toVec3(a.npos) + Vec3{0.0f, baseOffset, 0.0f});
-    writtenPosition_ = transform().position();
+    // Kept as asked rather than read back, which would compose the world matrix once more per
+    // frame; the moved-by-hand check tolerates the rounding of a parent's transform.
+    writtenPosition_ = toVec3(a.npos) + Vec3{0.0f, baseOffset, 0.0f};
+    transform().setPosition(writtenPosition_);
 }
 
 }  // namespace engine

@@ -13,17 +13,15 @@
 
 namespace engine {
 
-namespace {
-
-constexpr int kFirstCrowdCapacity = 64;
-
-}  // namespace
-
 NavWorld::NavWorld(Scene& scene) : SceneModule(scene) {}
 
 NavWorld::~NavWorld() = default;
 
 void NavWorld::setMesh(NavMesh mesh) {
+    if (crowdCapacity < 1) {
+        throw std::invalid_argument("navigation crowd capacity " + std::to_string(crowdCapacity) +
+                                    " must be at least 1");
+    }
     std::vector<NavAgent*> placed;
     for (NavAgent* agent : agents_) {
         if (agent->isOnNavMesh()) {
@@ -36,7 +34,7 @@ void NavWorld::setMesh(NavMesh mesh) {
     float radius = mesh_->settings().agentRadius;
     for (NavAgent* agent : agents_)
         radius = std::max(radius, agent->radius);
-    const int capacity = std::max(kFirstCrowdCapacity, static_cast<int>(agents_.size()) * 2);
+    const int capacity = std::max(crowdCapacity, static_cast<int>(agents_.size()) * 2);
     crowd_ = std::make_unique<detail::NavCrowd>(*mesh_, capacity, radius);
     for (NavAgent* agent : agents_) {
         const bool wasPlaced = std::find(placed.begin(), placed.end(), agent) != placed.end();

@@ -31,6 +31,10 @@ class NavWorld final : public SceneModule {
     // How far an agent, or a destination, may be from the mesh and still be moved onto its
     // nearest point.
     float reach = 2.0f;
+    // Agents the crowd has room for when a mesh is set; past it the crowd remakes itself twice
+    // as large. Detour sizes its neighbour grid by this, and a sparse grid keeps neighbour
+    // queries cheap, so it is well above the agents of a level.
+    int crowdCapacity = 256;
 
     void setMesh(NavMesh mesh);
     const NavMesh* mesh() const { return mesh_.get(); }

@@ -4,7 +4,6 @@
 #include "engine/scene/scene.h"
 
 #include <fmt/format.h>
-#include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
 #include <stdexcept>
@@ -35,8 +34,12 @@ void Transform::invalidate() {
 
 void Transform::updateWorld() const {
     if (!worldDirty_) return;
-    Mat4 local = glm::translate(Mat4{1.0f}, localPosition_) * glm::mat4_cast(localRotation_) *
-                 glm::scale(Mat4{1.0f}, localScale_);
+    // Translation * rotation * scale, composed directly (what the products give).
+    Mat4 local = glm::mat4_cast(localRotation_);
+    local[0] *= localScale_.x;
+    local[1] *= localScale_.y;
+    local[2] *= localScale_.z;
+    local[3] = Vec4{localPosition_, 1.0f};
     if (parent_) {
         parent_->updateWorld();
         world_ = parent_->world_ * local;

@@ -266,6 +266,12 @@ TEST_F(NavAgentWalk, CrowdGrowsBeyondItsFirstSize) {
         NavAgent* agent;
         Vec3 start;
     };
+    world().crowdCapacity = 0;
+    expectError<std::invalid_argument>(
+        [&] { world().setMesh(NavMesh::build(twoBlocksWithWall(), NavBuildSettings{})); },
+        {"crowd capacity 0"});
+    world().crowdCapacity = 64;
+    world().setMesh(NavMesh::build(twoBlocksWithWall(), NavBuildSettings{}));
     std::vector<Walker> walkers;
     for (int i = 0; i < 100; ++i) {
         // Five rows on the first block (clear of the platform) and five south of the wall.
