@@ -58,4 +58,9 @@ void setLevel(Level level) {
     spdlog::set_level(toSpdlog(level));
 }
 
+bool enabled(Level level) {
+    ensureConfigured();
+    return spdlog::should_log(toSpdlog(level));
+}
+
 }  // namespace engine::log

@@ -14,6 +14,8 @@ enum class Level { Debug, Info, Warning, Error };
 void write(Level level, std::string_view message);
 // Messages below `level` are dropped (the default is Info; PRISMFALL_LOG=debug lowers it).
 void setLevel(Level level);
+// Whether a message of `level` would be written (to skip building costly debug details).
+bool enabled(Level level);
 
 template <typename... Args>
 void debug(fmt::format_string<Args...> format, Args&&... args) {

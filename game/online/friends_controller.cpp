@@ -117,15 +117,12 @@ void FriendsController::GetFriends() {
 }
 
 void FriendsController::DisplayFriends(const std::vector<FriendInfo>& friendsCache) {
-    std::string ids;
-    for (const FriendInfo& f : friendsCache)
-        ids += (ids.empty() ? "" : ", ") + f.playerId;
-    engine::log::info("friends: {}", ids);
     // Ids of the previous answer, so a long list is compared in linear time.
     std::unordered_set<std::string_view> known;
     known.reserve(myFriends.size());
     for (const FriendInfo& f : myFriends)
         known.insert(f.playerId);
+    std::size_t added = 0;
     for (const FriendInfo& f : friendsCache) {
         if (known.contains(f.playerId)) continue;
         if (!friendScrollView || !listingPrefab)
@@ -138,8 +135,17 @@ void FriendsController::DisplayFriends(const std::vector<FriendInfo>& friendsCac
             throw std::logic_error("friend row template \"" + listingPrefab->name() +
                                    "\" lacks its listing or name label");
         listing->playerNameText->setText(f.displayName);
+        ++added;
     }
     myFriends = friendsCache;
+    // One line per answer; player ids only when debugging.
+    engine::log::info("friends list: {} friends, {} new", friendsCache.size(), added);
+    if (engine::log::enabled(engine::log::Level::Debug)) {
+        std::string ids;
+        for (const FriendInfo& f : friendsCache)
+            ids += (ids.empty() ? "" : ", ") + f.playerId;
+        engine::log::debug("friend ids: {}", ids);
+    }
 }
 
 void FriendsController::DisplayPlayFabError(const BackendError& error) {

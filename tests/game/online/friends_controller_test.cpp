@@ -99,6 +99,26 @@ TEST_F(FriendsControllerTest, OnlyFriendsMissingFromThePreviousAnswerGetARow) {
     EXPECT_EQ(controller.myFriends.size(), 3u);
 }
 
+TEST_F(FriendsControllerTest, EachAnswerIsOneLineWithThePlayerIdsOnlyAtDebugLevel) {
+    open();
+    menu.net.fake.answer("GET /v1/friends", 200,
+                         friendsAnswer({{"00000000000000B2", "Vex"}, {"00000000000000C3", "Ash"}}));
+    engine::testing::LogCapture log;
+    togglePanelAndRead();
+    EXPECT_NE(log.text().find("[info] friends list: 2 friends, 2 new\n"), std::string::npos)
+        << log.text();
+    EXPECT_NE(log.text().find("[debug] friend ids: 00000000000000B2, 00000000000000C3"),
+              std::string::npos)
+        << log.text();
+
+    engine::log::setLevel(engine::log::Level::Info);
+    const std::size_t before = log.text().size();
+    togglePanelAndRead();
+    const std::string second = log.text().substr(before);
+    EXPECT_NE(second.find("[info] friends list: 2 friends, 0 new\n"), std::string::npos) << second;
+    EXPECT_EQ(second.find("00000000000000B2"), std::string::npos) << second;
+}
+
 struct AddCase {
     void (*submit)(const std::string&);
     const char* key;
