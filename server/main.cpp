@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
         ->envname(env("IO_THREADS"))
         ->capture_default_str();
     app.add_option("--worker-threads", settings.worker_threads,
-                   "Threads hashing passwords and asking the identity service")
+                   "Threads hashing passwords and asking the identity service (0: one per core)")
         ->envname(env("WORKER_THREADS"))
         ->capture_default_str();
     app.add_option("--worker-queue-per-address", settings.worker_queue_per_address,

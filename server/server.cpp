@@ -3,8 +3,11 @@
 #include <spdlog/sinks/null_sink.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
+#include <stdexcept>
+#include <string>
 #include <thread>
 
 #include "server/api/api.h"
@@ -13,6 +16,19 @@
 #include "server/core/worker_pool.h"
 
 namespace server {
+namespace {
+
+// The worker threads the setting asks for: 0 is one per core.
+int worker_thread_count(int setting) {
+    if (setting < 0) {
+        throw std::invalid_argument("worker threads must be 0 (one per core) or more, got " +
+                                    std::to_string(setting));
+    }
+    if (setting > 0) return setting;
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+}  // namespace
 
 // Built by start(), in dependency order; destroyed in reverse.
 struct Server::Parts {
@@ -77,8 +93,9 @@ std::uint16_t Server::start() {
     parts->services->metrics_text = [metrics = parts->metrics.get(), db = parts->db.get()] {
         return metrics->render(db->statistics());
     };
-    parts->workers = std::make_unique<WorkerPool>(settings_.worker_threads, settings_.worker_queue,
-                                                  settings_.worker_queue_per_address);
+    parts->workers =
+        std::make_unique<WorkerPool>(worker_thread_count(settings_.worker_threads),
+                                     settings_.worker_queue, settings_.worker_queue_per_address);
     parts->database_threads =
         std::make_unique<WorkerPool>(settings_.database_threads, settings_.database_queue);
 

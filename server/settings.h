@@ -26,7 +26,9 @@ struct Settings {
     DatabaseOptions database_options;
 
     int io_threads = 4;
-    int worker_threads = 4;  // password hashing and identity-service calls
+    // Password hashing and identity-service calls; 0: one per core, since hashing is what they
+    // mostly do and a sign-in's wait is its queue.
+    int worker_threads = 0;
     std::size_t worker_queue = 1024;
     // Jobs one client address may have waiting for the workers; the addresses take turns.
     std::size_t worker_queue_per_address = 8;

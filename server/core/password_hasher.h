@@ -5,12 +5,12 @@
 
 namespace server {
 
-// Work factors of argon2id. The defaults are libsodium's "interactive" limits (about 0.1 s and
-// 64 MiB per hash); each stored hash records its own factors, so changing them later keeps old
-// passwords working.
+// Work factors of argon2id. The defaults are the recommended minimum for argon2id (2 passes
+// over 19 MiB, about 30 ms per hash on one core); each stored hash records its own factors, so
+// changing them later keeps old passwords working.
 struct PasswordCost {
     unsigned long long operations = 2;
-    std::size_t memory_bytes = 64u << 20;
+    std::size_t memory_bytes = 19u << 20;
 };
 
 // Hashes and checks passwords with argon2id. Slow on purpose: call it from the worker pool,

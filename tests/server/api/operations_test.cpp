@@ -144,6 +144,29 @@ TEST_F(OperationsTest, AllSessionsOfAPlayerShareItsRateAndUnknownTokensAreLimite
     EXPECT_EQ(client.get("/v1/stats", other).status, 200) << "a remembered session goes on";
 }
 
+TEST_F(OperationsTest, NoWorkerThreadCountMeansOnePerCoreAndANegativeOneIsRefused) {
+    start([](Settings& settings) { settings.worker_threads = 0; });
+    ApiClient client(port);
+    const json account = {
+        {"email", "ada@example.com"}, {"password", "correct horse"}, {"username", "ada"}};
+    EXPECT_EQ(client.post("/v1/auth/register", account).status, 200);
+    EXPECT_EQ(
+        client.post("/v1/auth/email", {{"email", "ada@example.com"}, {"password", "correct horse"}})
+            .status,
+        200);
+    server->stop();
+
+    Settings negative = test_settings(database->url());
+    negative.worker_threads = -1;
+    Server refused(negative, logger);
+    try {
+        refused.start();
+        ADD_FAILURE() << "a negative worker thread count was accepted";
+    } catch (const std::invalid_argument& error) {
+        EXPECT_NE(std::string(error.what()).find("got -1"), std::string::npos) << error.what();
+    }
+}
+
 TEST_F(OperationsTest, StoppingFinishesRequestsInFlightAndRefusesNewOnes) {
     // An identity service that answers slowly keeps a Facebook sign-in in flight for certain.
     std::atomic<bool> asked{false};
