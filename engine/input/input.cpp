@@ -19,24 +19,25 @@ void Input::beginFrame() {
 }
 
 float Input::getAxisRaw(std::string_view axis) const {
-    if (axis == "Horizontal") return now_.horizontal;
-    if (axis == "Vertical") return now_.vertical;
+    if (axis == "Horizontal") return controlsHeld_ ? 0.0f : now_.horizontal;
+    if (axis == "Vertical") return controlsHeld_ ? 0.0f : now_.vertical;
     throw std::invalid_argument(
         fmt::format("unknown input axis '{}' (known: Horizontal, Vertical)", axis));
 }
 
 bool Input::getButton(std::string_view button) const {
-    return now_.button(buttonNamed(button));
+    const Button b = buttonNamed(button);
+    return !controlsHeld_ && now_.button(b);
 }
 
 bool Input::getButtonDown(std::string_view button) const {
     const Button b = buttonNamed(button);
-    return now_.button(b) && !before_.button(b);
+    return !controlsHeld_ && now_.button(b) && !before_.button(b);
 }
 
 bool Input::getButtonUp(std::string_view button) const {
     const Button b = buttonNamed(button);
-    return !now_.button(b) && before_.button(b);
+    return !controlsHeld_ && !now_.button(b) && before_.button(b);
 }
 
 }  // namespace engine

@@ -23,6 +23,11 @@ class Input {
     // Reads the source; the runtime calls it first thing in every frame.
     void beginFrame();
 
+    // While held (a paused game), the named axes read 0 and the named buttons read up; keys and
+    // the pointer still read. A button kept down through the hold is not pressed anew after it.
+    void holdControls(bool held) { controlsHeld_ = held; }
+    bool controlsHeld() const { return controlsHeld_; }
+
     // Throws std::invalid_argument naming an unknown axis or button.
     float getAxisRaw(std::string_view axis) const;
     bool getButton(std::string_view button) const;
@@ -52,6 +57,7 @@ class Input {
     InputState before_;
     InputState now_;
     bool pointerOverUi_ = false;
+    bool controlsHeld_ = false;
 };
 
 }  // namespace engine

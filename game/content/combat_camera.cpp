@@ -48,7 +48,7 @@ combatCamera::combatCamera(cameraData data)
     : data_(std::move(data)), guide_(guideTemplate(data_.way)) {}
 
 cinemachineController& combatCamera::addTo(engine::Scene& scene) const {
-    engine::Object& eye = scene.createObject("mainCamera");
+    engine::Object& eye = scene.createObject(mainCameraName);
     eye.setTag(std::string(engine::kMainCameraTag));
     eye.addComponent<engine::Camera>();
     eye.addComponent<engine::CameraRigDriver>();

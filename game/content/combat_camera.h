@@ -19,6 +19,8 @@ class cinemachineController;
 // taught levels.
 class combatCamera {
   public:
+    static constexpr const char* mainCameraName = "mainCamera";
+
     explicit combatCamera(cameraData data);
 
     const cameraData& data() const { return data_; }

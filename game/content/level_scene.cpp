@@ -5,6 +5,7 @@
 #include "game/content/level_content.h"
 #include "game/content/level_wiring.h"
 #include "game/content/loot_screens.h"
+#include "game/content/pause_screen.h"
 #include "game/content/perk_assets.h"
 #include "game/content/touch_controls.h"
 #include "game/content/tutorial_canvas.h"
@@ -27,8 +28,10 @@ void buildLevelScene(engine::Scene& scene) {
     buildProtocolWindow(scene, content.loot());
     // Drops roll their icon from these; a run started without the menu has them too.
     protocolSprites::sprites = content.loot().protocolIcons;
-    buildInventoryScreen(scene, lootWindow, content.loot(), shippedPerkAssets());
-    wireLevel(scene, content);
+    engine::Object& inventory =
+        buildInventoryScreen(scene, lootWindow, content.loot(), shippedPerkAssets());
+    const levelScene wired = wireLevel(scene, content);
+    buildPauseScreen(scene, *wired.mainCamera, inventory);
     // The pilot's level shows the game off: a field of shards round it.
     if (gameManager::difficultyModifier == tutorialParent::pilotDifficulty)
         demoScenery::shipped().addTo(scene);

@@ -4,12 +4,14 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/camera/camera.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/template.h"
 #include "game/combat/particle_controller.h"
 #include "game/combat/player_directory.h"
 #include "game/combat/targeting.h"
+#include "game/content/combat_camera.h"
 #include "game/content/combat_stage.h"
 #include "game/content/level_content.h"
 #include "game/content/player_template.h"
@@ -63,6 +65,7 @@ levelScene wireLevel(engine::Scene& scene, const levelContent& content) {
     made.generator =
         content.world().addGenerator(scene, recipe, pilot).getComponent<spawnManager>();
     made.camera = &content.camera().addTo(scene);
+    made.mainCamera = scene.find(combatCamera::mainCameraName)->getComponent<engine::Camera>();
 
     auto& link = scene.createObject("LevelPlayerLink").addComponent<levelPlayerLink>();
     link.generator = made.generator;

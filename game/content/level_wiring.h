@@ -6,6 +6,7 @@
 #include "engine/scene/ref.h"
 
 namespace engine {
+class Camera;
 class Object;
 class Scene;
 class Template;
@@ -35,6 +36,7 @@ class levelPlayerLink : public engine::Behaviour {
 struct levelScene {
     engine::Ref<spawnManager> generator;
     engine::Ref<cinemachineController> camera;
+    engine::Ref<engine::Camera> mainCamera;
 };
 
 // Puts the level's world and fight together: the sun, the level generator of the content's

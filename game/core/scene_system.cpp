@@ -5,6 +5,7 @@
 #include "engine/platform/prefs.h"
 #include "engine/scene/runtime.h"
 #include "game/core/character_sheet.h"
+#include "game/core/display_prefs.h"
 #include "game/core/game_manager.h"
 #include "game/core/run_record.h"
 #include "game/online/play_fab_saves.h"
@@ -57,7 +58,7 @@ void SceneSystem::backToMain() {
 
 void SceneSystem::checkGraphic() {
     auto& rt = runtime();
-    rt.setQualityLevel(rt.prefs().getInt("LowRes", 0) == 1 ? 0 : 1);
+    rt.setQualityLevel(displayPrefs::qualityLevel(rt.prefs()));
 }
 
 void SceneSystem::reset() {

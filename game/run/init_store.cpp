@@ -3,6 +3,7 @@
 #include "engine/platform/prefs.h"
 #include "engine/platform/rewarded_video.h"
 #include "engine/scene/runtime.h"
+#include "game/core/display_prefs.h"
 
 namespace game {
 

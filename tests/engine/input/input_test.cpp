@@ -33,6 +33,26 @@ TEST(Input, ButtonsReportHeldDownAndUpPerFrame) {
     EXPECT_EQ(input.pointerPosition(), Vec2(10, 20));
 }
 
+TEST(Input, HeldControlsReadNothingWhileKeysStillRead) {
+    Runtime runtime;
+    ScriptedInput& script = runtime.input().scripted();
+    Input& input = runtime.input();
+    input.holdControls(true);
+    script.setAxis("Vertical", 1.0f);
+    script.setButton("Fire2", true);
+    script.setKey(Key::Escape, true);
+    runtime.step(0.1);
+    EXPECT_EQ(input.getAxisRaw("Vertical"), 0.0f);
+    EXPECT_FALSE(input.getButton("Fire2"));
+    EXPECT_FALSE(input.getButtonDown("Fire2"));
+    EXPECT_TRUE(input.getKeyDown(Key::Escape)) << "the back key still closes the pause";
+    input.holdControls(false);
+    runtime.step(0.1);
+    EXPECT_EQ(input.getAxisRaw("Vertical"), 1.0f);
+    EXPECT_TRUE(input.getButton("Fire2"));
+    EXPECT_FALSE(input.getButtonDown("Fire2")) << "a button kept down is not pressed anew";
+}
+
 TEST(Input, AxesAreRawAndNamesAreChecked) {
     Runtime runtime;
     ScriptedInput& script = runtime.input().scripted();

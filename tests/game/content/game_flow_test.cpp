@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
+#include "engine/input/input.h"
+#include "engine/input/scripted_input.h"
 #include "engine/platform/prefs.h"
+#include "game/combat/shooting.h"
 #include "game/online/backend_connection.h"
 #include "game/online/http_transport.h"
 #include "tests/game/content/game_session_fixture.h"
@@ -75,6 +80,42 @@ TEST_F(GameFlowTest, RankedRunsAboveTheTutorialsCostEnergyOnceBought) {
     SceneSystem::backToMain();
     ASSERT_TRUE(playUntil([] { return PlayFabSaves::energy == 0; }));
     EXPECT_EQ(PlayFabSaves::cyberCoins, 10);
+}
+
+TEST_F(GameFlowTest, TheBackKeyPausesARunWhoseMainMenuButtonLeadsBackToTheMenu) {
+    startAndSignIn();
+    SceneSystem::startGame(3);
+    frame();
+    ASSERT_EQ(runtime.scene().buildIndex(), SceneSystem::levelIndex);
+    engine::ScriptedInput& input = runtime.input().scripted();
+    input.setKey(engine::Key::Escape, true);
+    frame();
+    input.setKey(engine::Key::Escape, false);
+    frame();
+    ASSERT_TRUE(ui.visible("PauseMenu/Panel"));
+    EXPECT_FALSE(gameManager::controlFreak->activeSelf());
+
+    // Nothing moves while paused, whatever the player holds.
+    engine::Object& player = *gameManager::playerReference;
+    const engine::Vec3 standing = player.transform().position();
+    const std::array<int32_t, 2> magazines = player.getComponent<shooting>()->currentMag;
+    input.setAxis("Vertical", 1.0f);
+    input.setButton("Fire1", true);
+    input.setButton("Fire2", true);
+    for (int i = 0; i < 20; ++i)
+        frame();
+    input.setAxis("Vertical", 0.0f);
+    input.setButton("Fire1", false);
+    input.setButton("Fire2", false);
+    frame();
+    EXPECT_EQ(player.transform().position(), standing);
+    EXPECT_TRUE(player.getComponent<shooting>()->primaryWeapon) << "no swap";
+    EXPECT_EQ(player.getComponent<shooting>()->currentMag, magazines) << "no shot";
+
+    click("PauseMenu/Panel/MainMenu");
+    ASSERT_EQ(runtime.scene().buildIndex(), 1);
+    EXPECT_EQ(runtime.time().timeScale(), 1.0f);
+    EXPECT_FALSE(ui.visible("MainMenu/LoginPanel")) << "still signed in after the run";
 }
 
 }  // namespace
