@@ -30,6 +30,14 @@ ModalPanel* ModalPanel::topmost() {
     return panels.empty() ? nullptr : panels.back().get();
 }
 
+bool ModalPanel::takeBackPress(Runtime& runtime) {
+    if (!runtime.input().getKeyUp(Key::Escape)) return false;
+    const HandledPress now{&runtime, runtime.time().frameCount()};
+    if (backHandled.runtime == now.runtime && backHandled.frame == now.frame) return false;
+    backHandled = now;
+    return true;
+}
+
 void ModalPanel::onEnable() {
     openPanels().emplace_back(*this);
     showBackdrop(true);
@@ -42,11 +50,7 @@ void ModalPanel::onDisable() {
 }
 
 void ModalPanel::update() {
-    const Input& input = runtime().input();
-    if (!input.getKeyUp(Key::Escape) || topmost() != this) return;
-    const HandledPress now{&runtime(), runtime().time().frameCount()};
-    if (backHandled.runtime == now.runtime && backHandled.frame == now.frame) return;
-    backHandled = now;
+    if (topmost() != this || !takeBackPress(runtime())) return;
     onBack.raise();
 }
 

@@ -10,6 +10,10 @@
 #include "engine/scene/object.h"
 #include "engine/scene/ref.h"
 
+namespace engine {
+class Runtime;
+}
+
 namespace engine::ui {
 
 class ModalPanel : public Behaviour {
@@ -20,6 +24,10 @@ class ModalPanel : public Behaviour {
 
     // The open modal panel opened last, if any.
     static ModalPanel* topmost();
+    // True once per back-key release: in the frame the back key was released, for the first
+    // caller only. Panels take the press this way, and so does whatever else the back key opens
+    // (the level's pause), so that one press never both closes one thing and opens another.
+    static bool takeBackPress(Runtime& runtime);
 
     void onEnable() override;
     void onDisable() override;

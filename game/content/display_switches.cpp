@@ -13,7 +13,7 @@ namespace {
 
 using engine::Vec2;
 
-const Vec2 switchSize{360.0f, 70.0f};
+const Vec2 switchSize{360.0f, menuWidgets::look::buttonHeight};
 
 // A toggle with the setFPS that serves it: `served` names the setFPS field the toggle fills,
 // `change` the switch its value changes call.
@@ -42,8 +42,9 @@ void addDisplaySwitches(engine::Object& parent, Vec2 centre) {
     addSwitch(parent, "Bloom", "Bloom", centre + Vec2{-dx, -dy}, &setFPS::Bloom, &setFPS::bloom);
     addSwitch(parent, "Shadows", "Shadows", centre + Vec2{dx, -dy}, &setFPS::shadows,
               &setFPS::Shadows);
-    frameRate.verInfo = &menuWidgets::label(parent, "Version", "", centre + Vec2{0.0f, -3.0f * dy},
-                                            {2.0f * switchSize.x, 40.0f}, 24);
+    frameRate.verInfo =
+        &menuWidgets::label(parent, "Version", "", centre + Vec2{0.0f, -3.0f * dy},
+                            {2.0f * switchSize.x, 40.0f}, menuWidgets::look::smallSize);
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/modal_panel.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
@@ -164,8 +165,12 @@ engine::Object& buildInventoryScreen(engine::Scene& scene, LootWindow& window, c
         window.inventoryItemDescription[i] = card.description;
     }
     addPerkList(area, perks);
-    widgets::button(area, "Close", "Close", {780.0f, 470.0f}, {220.0f, 80.0f},
-                    [&root] { root.setActive(false); });
+    const auto close = [shown = engine::Ref<engine::Object>(root)] {
+        if (shown) shown->setActive(false);
+    };
+    widgets::button(area, "Close", "Close", {780.0f, 470.0f}, {220.0f, 80.0f}, close);
+    // Over the pause panel it opens from, the back key closes it first.
+    root.addComponent<engine::ui::ModalPanel>().onBack.add(close);
     root.addComponent<inventoryView>().lootWindow = &window;
     // Until the pause screen opens it, a control of the level's screen does.
     engine::Object& opener = widgets::canvas(scene, "InventoryOpener", openerSortOrder);

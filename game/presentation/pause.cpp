@@ -2,6 +2,7 @@
 
 #include "engine/input/input.h"
 #include "engine/scene/runtime.h"
+#include "engine/ui/modal_panel.h"
 #include "game/core/game_manager.h"
 #include "game/core/scene_system.h"
 #include "game/presentation/graphics_settings.h"
@@ -20,12 +21,9 @@ void Pause::start() {
 }
 
 void Pause::update() {
-    if (!runtime().input().getKeyUp(engine::Key::Escape)) return;
-    if (isOpen()) {
-        closePanel();
-    } else {
-        openPanel();
-    }
+    // An open panel (the pause panel among them) takes the press for itself.
+    if (gameManager::difficultyModifier < 1 || engine::ui::ModalPanel::topmost()) return;
+    if (engine::ui::ModalPanel::takeBackPress(runtime())) openPanel();
 }
 
 void Pause::onDestroy() {

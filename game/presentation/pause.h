@@ -18,14 +18,15 @@ class Pause : public engine::Behaviour {
     engine::Ref<GraphicsSettings> grapSettings;
     // Shown while the main menu loads after exitGame.
     engine::Ref<engine::Object> loadingScreen;
-    // The pause panel.
+    // The pause panel, a modal panel.
     engine::Ref<engine::Object> inventory;
 
     // Hides the loading screen.
     void start() override;
     // A level left while paused (by any way) does not leave the next scene paused.
     void onDestroy() override;
-    // The back key, on release, opens the panel or closes it.
+    // The back key, on release, opens the panel while no modal panel is open. The pause panel
+    // is a modal panel: the back key closes it (with closePanel) as it closes any other.
     void update() override;
 
     // Time scale 0; the stick and the game's buttons read nothing until unpaused.

@@ -275,6 +275,14 @@ TEST_F(ScreenLayoutTest, EveryLevelScreenHoldsAtEverySize) {
     ui.click("InventoryOpener/OpenInventory");
     frame();
     expectTidy("inventory");
+    tapBackKey();
+    EXPECT_FALSE(ui.visible("Inventory/Screen")) << "the back key closes it";
+
+    tapBackKey();
+    ASSERT_TRUE(ui.visible("PauseMenu/PausePanel"));
+    expectTidy("pause panel");
+    tapBackKey();
+    EXPECT_FALSE(ui.visible("PauseMenu/PausePanel"));
 }
 
 // The taught stage with every hint and lesson card the tutorial shows, each on its own.

@@ -92,7 +92,7 @@ TEST_F(GameFlowTest, TheBackKeyPausesARunWhoseMainMenuButtonLeadsBackToTheMenu) 
     frame();
     input.setKey(engine::Key::Escape, false);
     frame();
-    ASSERT_TRUE(ui.visible("PauseMenu/Panel"));
+    ASSERT_TRUE(ui.visible("PauseMenu/PausePanel"));
     EXPECT_FALSE(gameManager::controlFreak->activeSelf());
 
     // Nothing moves while paused, whatever the player holds.
@@ -112,7 +112,7 @@ TEST_F(GameFlowTest, TheBackKeyPausesARunWhoseMainMenuButtonLeadsBackToTheMenu) 
     EXPECT_TRUE(player.getComponent<shooting>()->primaryWeapon) << "no swap";
     EXPECT_EQ(player.getComponent<shooting>()->currentMag, magazines) << "no shot";
 
-    click("PauseMenu/Panel/MainMenu");
+    click("PauseMenu/PausePanel/MainMenu");
     ASSERT_EQ(runtime.scene().buildIndex(), 1);
     EXPECT_EQ(runtime.time().timeScale(), 1.0f);
     EXPECT_FALSE(ui.visible("MainMenu/LoginPanel")) << "still signed in after the run";

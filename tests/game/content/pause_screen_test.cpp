@@ -80,7 +80,7 @@ TEST_F(PauseScreenTest, EachSwitchStoresItsPreferenceAndChangesTheLiveGameAtOnce
     EXPECT_EQ(runtime->targetFrameRate(), 30);
     EXPECT_EQ(runtime->qualityLevel(), 1);
     pressBack();
-    ASSERT_TRUE(ui->visible("PauseMenu/Panel"));
+    ASSERT_TRUE(ui->visible("PauseMenu/PausePanel"));
 
     struct switchCase {
         std::string toggle;
@@ -97,15 +97,15 @@ TEST_F(PauseScreenTest, EachSwitchStoresItsPreferenceAndChangesTheLiveGameAtOnce
     };
     for (const switchCase& c : cases) {
         SCOPED_TRACE(c.toggle);
-        ui->setToggle("PauseMenu/Panel/" + c.toggle, c.on);
+        ui->setToggle("PauseMenu/PausePanel/" + c.toggle, c.on);
         EXPECT_EQ(runtime->prefs().getInt(c.key, -1), c.stored);
         EXPECT_EQ(engine::Prefs(prefsFile).getInt(c.key, -1), c.stored) << "saved at once";
         EXPECT_TRUE(c.applied()) << "applied while still paused";
     }
-    EXPECT_EQ(ui->text("PauseMenu/Panel/Version"), runtime->applicationVersion());
+    EXPECT_EQ(ui->text("PauseMenu/PausePanel/Version"), runtime->applicationVersion());
 
     pressBack();
-    EXPECT_FALSE(ui->visible("PauseMenu/Panel"));
+    EXPECT_FALSE(ui->visible("PauseMenu/PausePanel"));
     EXPECT_TRUE(bloom()) << "resuming applies the stored settings again";
     EXPECT_FALSE(shadows());
 
@@ -115,10 +115,30 @@ TEST_F(PauseScreenTest, EachSwitchStoresItsPreferenceAndChangesTheLiveGameAtOnce
     EXPECT_EQ(runtime->targetFrameRate(), 60);
     EXPECT_EQ(runtime->qualityLevel(), 0);
     pressBack();
-    EXPECT_TRUE(ui->isOn("PauseMenu/Panel/Bloom"));
-    EXPECT_FALSE(ui->isOn("PauseMenu/Panel/Shadows"));
-    EXPECT_FALSE(ui->isOn("PauseMenu/Panel/HighRes"));
-    EXPECT_TRUE(ui->isOn("PauseMenu/Panel/HighFPS"));
+    EXPECT_TRUE(ui->isOn("PauseMenu/PausePanel/Bloom"));
+    EXPECT_FALSE(ui->isOn("PauseMenu/PausePanel/Shadows"));
+    EXPECT_FALSE(ui->isOn("PauseMenu/PausePanel/HighRes"));
+    EXPECT_TRUE(ui->isOn("PauseMenu/PausePanel/HighFPS"));
+}
+
+TEST_F(PauseScreenTest, TheBackKeyClosesWhatOpenedLastOneAPress) {
+    startLevel();
+    pressBack();
+    ui->click("PauseMenu/PausePanel/Inventory");
+    runtime->step(kFrame);
+    ASSERT_TRUE(ui->visible("Inventory/Screen"));
+    pressBack();
+    EXPECT_FALSE(ui->visible("Inventory/Screen"));
+    EXPECT_TRUE(ui->visible("PauseMenu/PausePanel")) << "still paused under the inventory";
+    EXPECT_EQ(runtime->time().timeScale(), 0.0f);
+    pressBack();
+    EXPECT_FALSE(ui->visible("PauseMenu/PausePanel"));
+    EXPECT_EQ(runtime->time().timeScale(), 1.0f);
+    pressBack();
+    EXPECT_TRUE(ui->visible("PauseMenu/PausePanel")) << "and the next press pauses again";
+    ui->click("PauseMenu/PausePanel/Resume");
+    EXPECT_FALSE(ui->visible("PauseMenu/PausePanel"));
+    EXPECT_EQ(runtime->time().timeScale(), 1.0f);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/input/input.h"
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/modal_panel.h"
 #include "game/core/game_manager.h"
 
 namespace game {
@@ -45,6 +46,8 @@ class PauseTest : public ::testing::Test {
         loading = &scene.createObject("Loading");
         pause = &scene.createObject("Pause").addComponent<Pause>();
         pause->inventory = panel;
+        // The pause panel is a modal panel: the back key closes it.
+        panel->addComponent<engine::ui::ModalPanel>().onBack.add([this] { pause->closePanel(); });
         pause->loadingScreen = loading;
         waiter = &scene.createObject("Waiter").addComponent<oneSecondWait>();
         doomed = &scene.createObject("Doomed");
