@@ -20,6 +20,7 @@
 #include "game/content/menu_widgets.h"
 #include "game/content/player_data.h"
 #include "game/content/player_template.h"
+#include "game/presentation/blinking.h"
 #include "game/run/run_score_label.h"
 
 namespace game {
@@ -114,6 +115,7 @@ hudPieces buildHudPieces(engine::Scene& scene, const std::array<Vec4, 6>& elemen
     engine::ui::Text& notice =
         menuWidgets::label(canvas, std::string(shooting::reloadingNoticeName), "<b>RELOADING</b>",
                            {0.0f, -370.0f}, {600.0f, 50.0f}, 36);
+    notice.object().addComponent<Blinking>();
     notice.object().setActive(false);
     hud.reloadingText = &notice.object();
     buildRunMoneyLabel(canvas);

@@ -8,9 +8,13 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/object.h"
 #include "engine/scene/template.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/text.h"
 #include "game/content/loot_data.h"
+#include "game/content/menu_widgets.h"
 #include "game/loot/loot_drop.h"
 #include "game/loot/protocol_drop.h"
+#include "game/presentation/billboard.h"
 
 namespace game {
 namespace {
@@ -20,6 +24,19 @@ const engine::Vec3 beamSize{0.12f, 5.0f, 0.12f};
 const engine::Vec4 crateColour{0.55f, 0.58f, 0.64f, 1.0f};
 
 const engine::Vec4 protocolColour{0.35f, 0.85f, 1.0f, 1.0f};
+
+// A name that stands in front of the crate, facing the camera: a world-space label of 1.2 by
+// 0.3 m (240 by 60 canvas units).
+void addTag(engine::Object& root, const std::string& name, engine::Vec4 colour) {
+    engine::Object& tag = root.createChild("Tag");
+    tag.transform().setLocalScale(engine::Vec3{0.005f});
+    auto& canvas = tag.addComponent<engine::ui::Canvas>();
+    canvas.mode = engine::ui::CanvasMode::WorldSpace;
+    canvas.referenceResolution = {240.0f, 60.0f};
+    menuWidgets::label(tag, "Name", "<b>" + name + "</b>", {0.0f, 0.0f}, {240.0f, 60.0f}, 40)
+        .color = colour;
+    tag.addComponent<Billboard>();
+}
 
 // The crate both drops are: it falls and settles, and its sphere is the pickup trigger.
 void addCrate(engine::Object& root, const lootData& data, engine::Vec4 colour, float glow) {
@@ -37,6 +54,7 @@ void addCrate(engine::Object& root, const lootData& data, engine::Vec4 colour, f
 
 void buildDrop(engine::Object& root, const lootData& data) {
     addCrate(root, data, crateColour, 0.0f);
+    addTag(root, "ITEM", menuWidgets::look::text);
     auto& drop = root.addComponent<lootDrop>();
     drop.itemAImages = data.vitalityIcons;
     drop.itemBImages = data.resistanceIcons;
@@ -71,6 +89,7 @@ std::shared_ptr<const engine::Template> equipmentDropTemplate(const lootData& da
 std::shared_ptr<const engine::Template> protocolDropTemplate(const lootData& data) {
     return std::make_shared<const engine::Template>("ProtocolDrop", [data](engine::Object& root) {
         addCrate(root, data, protocolColour, 1.5f);
+        addTag(root, "PROTOCOL", protocolColour);
         root.addComponent<protocolDrop>();
     });
 }

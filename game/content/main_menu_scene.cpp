@@ -8,6 +8,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "game/content/currency_screens.h"
+#include "game/content/display_switches.h"
 #include "game/content/game_scenes.h"
 #include "game/content/level_content.h"
 #include "game/content/main_menu_data.h"
@@ -218,6 +219,18 @@ void buildRunResults(engine::Object& panels, GameController& stats) {
     results.stats = stats;
 }
 
+// The display switches in a modal panel, opened from the level list's heading row.
+void buildSettings(engine::Object& levels, engine::Object& panels) {
+    engine::Object& settings =
+        w::modal(panels, "SettingsPanel", "Settings", {900.0f, 520.0f}, "Close", {});
+    addDisplaySwitches(settings, {0.0f, 30.0f});
+    w::button(levels, "Settings", "Settings",
+              {levelsSize.x * 0.5f - look::gap - 110.0f, levelsSize.y * 0.5f - 44.0f},
+              {220.0f, look::buttonHeight}, [shown = engine::Ref<engine::Object>(settings)] {
+                  if (shown) shown->setActive(true);
+              });
+}
+
 }  // namespace
 
 void buildMainMenuScene(engine::Scene& scene) {
@@ -259,6 +272,7 @@ void buildMainMenuScene(engine::Scene& scene) {
     buildBalanceStrip(screen, storeToggle, balancesCentre);
     buildParagonScreen(scene, storeToggle, protocols,
                        screen.transform().find("ProtocolsToggle")->object());
+    buildSettings(screen.transform().find("Levels")->object(), panels);
     // Every run starts here, so the map data's randomized ranges are drawn anew before it.
     levelContent::shipped().world().addRandomizer(scene);
 }

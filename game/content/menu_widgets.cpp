@@ -1,5 +1,9 @@
 #include "game/content/menu_widgets.h"
 
+#include <string>
+#include <string_view>
+
+#include "engine/audio/audio_source.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -8,10 +12,13 @@
 #include "engine/ui/modal_panel.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
+#include "game/presentation/ui_sound.h"
 
 namespace game::menuWidgets {
 namespace {
 
+// Every button clicks with it (assets/audio/clips.json).
+constexpr std::string_view clickClip = "ui_click";
 const engine::Vec4 buttonColour{0.18f, 0.25f, 0.42f, 1.0f};
 const engine::Vec4 fieldColour{0.05f, 0.06f, 0.10f, 1.0f};
 const engine::Vec4 textColour = look::text;
@@ -132,6 +139,8 @@ engine::ui::Button& button(engine::Object& parent, const std::string& name,
     caption(made, "Text", captionText, textColour);
     auto& pressed = made.addComponent<engine::ui::Button>();
     if (onClick) pressed.onClick.add(std::move(onClick));
+    made.addComponent<UISound>().AudioSound =
+        &made.addComponent<engine::AudioSource>(std::string(clickClip));
     return pressed;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/ui/text.h"
 #include "game/content/display_switches.h"
 #include "game/content/menu_widgets.h"
+#include "game/presentation/delay_to_activate.h"
 #include "game/presentation/graphics_settings.h"
 #include "game/presentation/pause.h"
 
@@ -67,6 +68,11 @@ Pause& buildPauseScreen(engine::Scene& scene, engine::Camera& mainCamera,
     engine::Object& opener = w::canvas(scene, "PauseOpener", openerSortOrder);
     w::button(opener, "PauseButton", "Pause", {-560.0f, 470.0f}, {240.0f, w::look::buttonHeight},
               onPause(pause, [](Pause& p) { p.openPanel(); }));
+    // A player who has not found the pause yet is told of the key after a while.
+    engine::ui::Text& hint = w::label(opener, "PauseHint", "Esc: pause", {-560.0f, 415.0f},
+                                      {240.0f, 40.0f}, w::look::smallSize);
+    hint.color = w::look::faintText;
+    opener.addComponent<DelayToActivate>().obj = &hint.object();
     return pause;
 }
 

@@ -24,6 +24,7 @@
 #include "game/content/player_data.h"
 #include "game/core/element.h"
 #include "game/presentation/cine_turning.h"
+#include "game/presentation/overwrite_anim.h"
 #include "game/tutorial/ai_override.h"
 #include "game/tutorial/pilot_steering.h"
 
@@ -134,7 +135,9 @@ void playerTemplate::build(engine::Object& root) const {
     // The movement sets the velocity every frame; without grip the body slides along walls
     // and round pillars instead of catching on them.
     body.setFriction(0.0f);
-    root.addComponent<engine::Animator>(animatorController());
+    auto& animator = root.addComponent<engine::Animator>(animatorController());
+    // Keypad 0 and 1 show the idle and sprint states, for whoever tunes the character.
+    root.addComponent<overwriteAnim>().anim = &animator;
     root.addComponent<playerProperties>();
     root.addComponent<health>();
     auto& directory = root.addComponent<PlayerDirectory>();

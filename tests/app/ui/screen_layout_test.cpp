@@ -209,6 +209,7 @@ TEST_F(ScreenLayoutTest, EveryMenuScreenHoldsAtEverySizeAndEachPanelClosesByTheB
         {"OnlineMenu/Buttons/Leaderboard", "Leaderboards/LeaderboardPanel", {}},
         {"OnlineMenu/Buttons/FriendsLeaderboard", "Leaderboards/FriendsLeaderboardPanel", {}},
         {"OnlineMenu/Buttons/Friends", "Friends/FriendPanel", {}},
+        {"MainMenu/Levels/Settings", "MenuPanels/SettingsPanel", {}},
     };
     for (const Panel& p : panels) {
         SCOPED_TRACE(p.panel);
