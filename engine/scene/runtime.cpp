@@ -51,11 +51,29 @@ void Runtime::loadScene(int buildIndex) {
         throw std::out_of_range(
             fmt::format("no scene is registered at build index {}", buildIndex));
     }
-    if (inFrame_ || loading_ || lifecycle_.inPass() || lifecycle_.building()) {
+    if (loadsWait()) {
         pendingLoad_ = buildIndex;
     } else {
         loadNow(buildIndex);
     }
+}
+
+void Runtime::runAsHandler(const std::function<void()>& action) {
+    {
+        Lifecycle::PassScope pass(lifecycle_);
+        action();
+    }
+    if (pendingLoad_ && !loadsWait()) loadPending();
+}
+
+bool Runtime::loadsWait() const {
+    return inFrame_ || loading_ || lifecycle_.inPass() || lifecycle_.building();
+}
+
+void Runtime::loadPending() {
+    const int index = *pendingLoad_;
+    pendingLoad_.reset();
+    loadNow(index);
 }
 
 void Runtime::loadNow(int buildIndex) {
@@ -168,10 +186,8 @@ void Runtime::step(double dt) {
     }
     lifecycle_.applyDueDestroys();
     if (pendingLoad_) {
-        const int index = *pendingLoad_;
-        pendingLoad_.reset();
         inFrame_ = false;
-        loadNow(index);
+        loadPending();
     }
 }
 

@@ -49,6 +49,9 @@ class Runtime {
     // wins); outside a frame it happens at once. Throws std::out_of_range for an unknown index.
     void loadScene(int buildIndex);
     std::optional<int> pendingSceneLoad() const { return pendingLoad_; }
+    // Runs `action` as a frame runs a handler: a scene load it asks for waits until it has
+    // returned (until the frame's end inside a frame), so the objects it works on outlive it.
+    void runAsHandler(const std::function<void()>& action);
 
     // The current scene (an empty scene with kNoBuildIndex before the first load).
     Scene& scene() { return *current_; }
@@ -92,6 +95,9 @@ class Runtime {
     Lifecycle& lifecycle() { return lifecycle_; }
 
   private:
+    // Whether a scene load asked for now has to wait (a frame, a build or a load is running).
+    bool loadsWait() const;
+    void loadPending();
     void loadNow(int buildIndex);
     void forEachModule(const std::function<void(SceneModule&)>& hook);
     void fixedSteps();

@@ -50,30 +50,37 @@ T& UiDriver::widget(std::string_view name, const char* kind) const {
 }
 
 void UiDriver::click(std::string_view button) {
-    widget<Button>(button, "button").click();
+    Button& found = widget<Button>(button, "button");
+    runtime_.runAsHandler([&] { found.click(); });
 }
 
 void UiDriver::setToggle(std::string_view toggle, bool on) {
     Toggle& found = widget<Toggle>(toggle, "toggle");
-    if (found.isOn() != on && !found.click())
-        throw std::logic_error(
-            fmt::format("toggle \"{}\" cannot be switched off: its group keeps one on", toggle));
+    runtime_.runAsHandler([&] {
+        if (found.isOn() != on && !found.click())
+            throw std::logic_error(fmt::format(
+                "toggle \"{}\" cannot be switched off: its group keeps one on", toggle));
+    });
 }
 
 void UiDriver::setSlider(std::string_view slider, float value) {
-    widget<Slider>(slider, "slider").setValue(value);
+    Slider& found = widget<Slider>(slider, "slider");
+    runtime_.runAsHandler([&] { found.setValue(value); });
 }
 
 void UiDriver::type(std::string_view field, std::string_view text, bool submit) {
     InputField& found = widget<InputField>(field, "input field");
-    found.focus();
-    found.typeText(text);
-    log::debug("ui: typed {} bytes into \"{}\"", text.size(), field);
-    if (submit) found.submit();
+    runtime_.runAsHandler([&] {
+        found.focus();
+        found.typeText(text);
+        log::debug("ui: typed {} bytes into \"{}\"", text.size(), field);
+        if (submit) found.submit();
+    });
 }
 
 void UiDriver::clearField(std::string_view field) {
-    widget<InputField>(field, "input field").setText({});
+    InputField& found = widget<InputField>(field, "input field");
+    runtime_.runAsHandler([&] { found.setText({}); });
 }
 
 std::string UiDriver::text(std::string_view object) const {

@@ -3,7 +3,8 @@
 // object: a name, or a path "Panel/Login" from a root object, looked up among the active
 // objects of the current scene and then of the kept scene. Every action acts as a player
 // would: it fails (std::logic_error naming the widget and why) when the widget is missing,
-// inactive or not interactable, instead of doing nothing.
+// inactive or not interactable, instead of doing nothing. Each runs as a frame's handler does,
+// so a scene load it causes happens after it (outside a frame, as soon as it has returned).
 //
 // Texts typed into password fields are never written to the log; the driver logs only which
 // field was typed into and how many bytes.

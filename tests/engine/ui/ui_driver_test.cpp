@@ -72,5 +72,19 @@ TEST_F(UiDriverTest, ActionsAPlayerCouldNotDoAreRefusedWithTheReason) {
     EXPECT_EQ(logins, 0);
 }
 
+// A click between frames that loads a scene (as a menu's Play button does) runs all of the
+// button's handlers first; the scene is replaced once the click is over, not under it.
+TEST_F(UiDriverTest, AClickThatLoadsASceneFinishesBeforeTheSceneIsReplaced) {
+    runtime.registerScene(1, [](Scene& next) { next.createObject("NextScreen"); });
+    login.onClick.add([&] { runtime.loadScene(1); });
+    login.onClick.add([&] { logins += 10; });  // after the load was asked for
+    driver.click("LOGIN");
+    EXPECT_EQ(logins, 11);
+    EXPECT_EQ(runtime.scene().buildIndex(), 1);
+    EXPECT_TRUE(driver.visible("NextScreen"));
+    EXPECT_FALSE(driver.visible("LOGIN"));
+    EXPECT_EQ(runtime.pendingSceneLoad(), std::nullopt);
+}
+
 }  // namespace
 }  // namespace engine
