@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "engine/platform/rewarded_video.h"
 #include "engine/scene/runtime.h"
+#include "engine/services/rewarded_video.h"
 
 namespace app {
 namespace {

@@ -1,8 +1,7 @@
 #include "engine/routine/routine_scheduler.h"
 
-#include "engine/scene/behaviour.h"
-#include "engine/scene/contained_call.h"
-#include "engine/scene/time.h"
+#include "engine/platform/time.h"
+#include "engine/routine/routine_owner.h"
 
 #include <algorithm>
 
@@ -24,7 +23,7 @@ RoutineScheduler::~RoutineScheduler() {
     }
 }
 
-RoutineHandle RoutineScheduler::start(Behaviour& owner, Routine routine) {
+RoutineHandle RoutineScheduler::start(RoutineOwner& owner, Routine routine) {
     Routine::Handle root = routine.release();
     if (!root) return {};
     std::uint32_t slot;
@@ -75,7 +74,7 @@ void RoutineScheduler::stop(RoutineHandle handle) {
     }
 }
 
-void RoutineScheduler::stopAll(Behaviour& owner) {
+void RoutineScheduler::stopAll(RoutineOwner& owner) {
     const std::vector<RoutineHandle> handles = owner.routines_;
     for (RoutineHandle handle : handles)
         stop(handle);
@@ -138,17 +137,17 @@ void RoutineScheduler::resumeDue() {
         const Entry entry = current[next++];
         detail::RoutineTask* task = find({entry.slot, entry.generation});
         if (!task) continue;
-        Behaviour& owner = *task->owner;
+        RoutineOwner& owner = *task->owner;
         bool ready = false;
         try {
             ready = due(*task);
         } catch (...) {
             finish(*task);  // a throwing condition ends its routine
-            reportHandlerFailure(owner, "the wait of a routine", std::current_exception());
+            owner.routineFailed("the wait of a routine", std::current_exception());
             continue;
         }
         if (ready) {
-            containedCall(owner, "a routine", [&] { resume(*task); });
+            resumeContained(*task);
         } else {
             kept.push_back(entry);
         }
@@ -162,7 +161,16 @@ void RoutineScheduler::resumeEndOfFrame() {
     for (std::size_t i = 0; i < current.size(); ++i) {
         detail::RoutineTask* task = find({current[i].slot, current[i].generation});
         if (!task) continue;
-        containedCall(*task->owner, "a routine", [&] { resume(*task); });
+        resumeContained(*task);
+    }
+}
+
+void RoutineScheduler::resumeContained(detail::RoutineTask& task) {
+    RoutineOwner& owner = *task.owner;
+    try {
+        resume(task);
+    } catch (...) {
+        owner.routineFailed("a routine", std::current_exception());
     }
 }
 

@@ -12,14 +12,14 @@
 
 namespace engine {
 
-class Behaviour;
+class RoutineOwner;
 class Time;
 
 namespace detail {
 
 struct RoutineTask {
     RoutineScheduler* scheduler = nullptr;
-    Behaviour* owner = nullptr;
+    RoutineOwner* owner = nullptr;
     Routine::Handle root;
     std::coroutine_handle<> waiting;  // innermost suspended routine of the nest
     WaitKind kind = WaitKind::NextFrame;
@@ -42,9 +42,9 @@ class RoutineScheduler {
     ~RoutineScheduler();
 
     // Runs the routine up to its first wait. Returns an empty handle when it ended already.
-    RoutineHandle start(Behaviour& owner, Routine routine);
+    RoutineHandle start(RoutineOwner& owner, Routine routine);
     void stop(RoutineHandle handle);
-    void stopAll(Behaviour& owner);
+    void stopAll(RoutineOwner& owner);
     bool running(RoutineHandle handle) const;
     std::size_t runningCount() const { return running_; }
 
@@ -65,6 +65,8 @@ class RoutineScheduler {
     detail::RoutineTask* find(RoutineHandle handle) const;
     bool due(const detail::RoutineTask& task) const;
     void resume(detail::RoutineTask& task);
+    // Resumes during a frame: what the routine lets out goes to its owner, not to the caller.
+    void resumeContained(detail::RoutineTask& task);
     void finish(detail::RoutineTask& task);
 
     const Time& time_;

@@ -1,6 +1,7 @@
 #include "engine/scene/behaviour.h"
 
 #include "engine/platform/log.h"
+#include "engine/scene/contained_call.h"
 #include "engine/scene/object.h"
 #include "engine/scene/runtime.h"
 
@@ -18,7 +19,7 @@ RoutineHandle Behaviour::startRoutine(Routine routine) {
 
 void Behaviour::stopRoutine(RoutineHandle handle) {
     // Only this behaviour's own routines can be stopped through it.
-    for (RoutineHandle own : routines_) {
+    for (RoutineHandle own : ownedRoutines()) {
         if (own == handle) {
             runtime().routines().stop(handle);
             return;
@@ -27,11 +28,15 @@ void Behaviour::stopRoutine(RoutineHandle handle) {
 }
 
 void Behaviour::stopAllRoutines() {
-    if (!routines_.empty()) runtime().routines().stopAll(*this);
+    if (!ownedRoutines().empty()) runtime().routines().stopAll(*this);
+}
+
+void Behaviour::routineFailed(std::string_view what, std::exception_ptr failure) {
+    reportHandlerFailure(*this, what, std::move(failure));
 }
 
 bool Behaviour::routineRunning(RoutineHandle handle) const {
-    for (RoutineHandle own : routines_) {
+    for (RoutineHandle own : ownedRoutines()) {
         if (own == handle) return runtime().routines().running(handle);
     }
     return false;

@@ -4,11 +4,11 @@
 // (or fixedUpdate()/lateUpdate()) is never visited by that pass.
 
 #include "engine/routine/routine.h"
+#include "engine/routine/routine_owner.h"
 #include "engine/scene/component.h"
 
 #include <concepts>
 #include <cstdint>
-#include <vector>
 
 namespace engine {
 
@@ -18,7 +18,7 @@ class Collider;
 enum class Pass : std::uint8_t { Update = 0, FixedUpdate = 1, LateUpdate = 2 };
 inline constexpr int kPassCount = 3;
 
-class Behaviour : public Component {
+class Behaviour : public Component, public RoutineOwner {
   public:
     // Once, before the first per-frame handler, after every object of the scene was created.
     virtual void start() {}
@@ -45,16 +45,18 @@ class Behaviour : public Component {
     bool started() const { return started_; }
     bool takesPart(Pass pass) const { return (passes_ & (1u << static_cast<int>(pass))) != 0; }
 
+  protected:
+    // Logged with this object's name, as a failing handler is.
+    void routineFailed(std::string_view what, std::exception_ptr failure) override;
+
   private:
     friend class Object;
     friend class Lifecycle;
-    friend class RoutineScheduler;
 
     std::uint8_t passes_ = 0;
     bool started_ = false;
     bool startQueued_ = false;
     int passSlot_[kPassCount] = {-1, -1, -1};
-    std::vector<RoutineHandle> routines_;
 };
 
 namespace detail {

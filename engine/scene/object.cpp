@@ -4,6 +4,10 @@
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene.h"
 
+#include <fmt/core.h>
+
+#include <stdexcept>
+
 namespace engine {
 
 Object::Object(Scene& scene, std::string name)
@@ -63,6 +67,11 @@ void Object::notifyParticleCollision(Object& other) {
                           [&] { behaviour->onParticleCollision(other); });
         }
     }
+}
+
+void Object::missingComponent(std::string_view who, std::string_view what) const {
+    throw std::logic_error(
+        fmt::format("{} on '{}' needs {} on the same object", who, name(), what));
 }
 
 }  // namespace engine

@@ -69,6 +69,14 @@ class Object : public detail::Tracked {
         return nullptr;
     }
 
+    // The component T that `who` (named in the message) cannot work without; throws
+    // std::logic_error naming `who`, this object and the missing `what` when it is absent.
+    template <typename T>
+    T& requiredComponent(std::string_view who, std::string_view what) const {
+        if (T* found = getComponent<T>()) return *found;
+        missingComponent(who, what);
+    }
+
     template <typename T>
     std::vector<T*> getComponents() const {
         std::vector<T*> found;
@@ -113,6 +121,7 @@ class Object : public detail::Tracked {
     void notifyParticleCollision(Object& other);
 
   private:
+    [[noreturn]] void missingComponent(std::string_view who, std::string_view what) const;
     friend class Scene;
     friend class Transform;
     friend class Lifecycle;

@@ -8,11 +8,11 @@
 //   event -> end-of-frame routines -> delayed destroys -> pending scene load
 
 #include "engine/input/input.h"
+#include "engine/platform/time.h"
 #include "engine/routine/routine_scheduler.h"
 #include "engine/scene/event.h"
 #include "engine/scene/lifecycle.h"
 #include "engine/scene/scene.h"
-#include "engine/scene/time.h"
 
 #include <filesystem>
 #include <functional>

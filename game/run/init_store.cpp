@@ -1,8 +1,8 @@
 #include "game/run/init_store.h"
 
 #include "engine/platform/prefs.h"
-#include "engine/platform/rewarded_video.h"
 #include "engine/scene/runtime.h"
+#include "engine/services/rewarded_video.h"
 #include "game/core/display_prefs.h"
 
 namespace game {

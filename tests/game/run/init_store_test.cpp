@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/prefs.h"
-#include "engine/platform/rewarded_video.h"
 #include "engine/scene/runtime.h"
+#include "engine/services/rewarded_video.h"
 #include "tests/game/temp_file.h"
 
 namespace game {

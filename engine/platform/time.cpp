@@ -1,4 +1,4 @@
-#include "engine/scene/time.h"
+#include "engine/platform/time.h"
 
 #include <fmt/format.h>
 

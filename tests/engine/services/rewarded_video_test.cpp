@@ -1,4 +1,4 @@
-#include "engine/platform/rewarded_video.h"
+#include "engine/services/rewarded_video.h"
 #include "engine/scene/runtime.h"
 
 #include <gtest/gtest.h>
