@@ -16,12 +16,12 @@
 #include "engine/platform/random.h"
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene.h"
+#include "game/combat/impact_arming.h"
+#include "game/combat/throwable_arming.h"
 #include "game/content/enemy_templates.h"
 #include "game/content/player_template.h"
 #include "game/core/character_sheet.h"
 #include "game/core/game_manager.h"
-#include "game/enemies/impact_arming.h"
-#include "game/enemies/throwable_arming.h"
 
 namespace {
 

@@ -20,7 +20,6 @@
 #include "game/combat/movement.h"
 #include "game/combat/player_properties.h"
 #include "game/combat/ragdoll_script.h"
-#include "game/combat/required_component.h"
 #include "game/combat/targeting.h"
 #include "game/core/character_sheet.h"
 #include "game/core/game_manager.h"
@@ -47,7 +46,7 @@ void setCollidersAndGravity(engine::Object& self, bool alive) {
 
 void health::awake() {
     anim = object().getComponent<engine::Animator>();
-    propScript = &requiredComponent<properties>(object(), "health", "properties");
+    propScript = &object().requiredComponent<properties>("health", "properties");
 }
 
 void health::start() {

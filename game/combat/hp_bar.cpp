@@ -6,13 +6,12 @@
 #include "engine/scene/object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
-#include "game/combat/required_component.h"
 #include "game/core/game_manager.h"
 
 namespace game {
 
 void HPBar::awake() {
-    auto* slider = &requiredComponent<engine::ui::Slider>(object(), "HPBar", "a Slider");
+    auto* slider = &object().requiredComponent<engine::ui::Slider>("HPBar", "a Slider");
     if (isEnemySlider) {
         gameManager::enemyHPSlider = slider;
     } else {

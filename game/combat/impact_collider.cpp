@@ -14,15 +14,13 @@
 #include "game/combat/health.h"
 #include "game/combat/hit_report.h"
 #include "game/combat/properties.h"
-#include "game/combat/required_component.h"
 #include "game/combat/timed_life.h"
 #include "game/enemies/enemy_properties.h"
 
 namespace game {
 
 void impactCollider::awake() {
-    col =
-        &requiredComponent<engine::SphereCollider>(object(), "impactCollider", "a SphereCollider");
+    col = &object().requiredComponent<engine::SphereCollider>("impactCollider", "a SphereCollider");
     col->setEnabled(false);
 }
 

@@ -6,7 +6,7 @@
 
 #include "engine/routine/routine.h"
 #include "engine/scene/ref.h"
-#include "game/enemies/impact_arming.h"
+#include "game/combat/impact_arming.h"
 
 namespace engine {
 class Collider;

@@ -7,7 +7,6 @@
 #include "engine/scene/runtime.h"
 #include "engine/ui/slider.h"
 #include "game/combat/player_properties.h"
-#include "game/combat/required_component.h"
 #include "game/combat/shooting.h"
 #include "game/combat/targeting.h"
 #include "game/combat/tutorial_pilot.h"
@@ -19,11 +18,11 @@ void movement::awake() {
     engine::Object& self = object();
     isAlive = true;
     movable = true;
-    anim = &requiredComponent<engine::Animator>(self, "movement", "an Animator");
-    rb = &requiredComponent<engine::RigidBody>(self, "movement", "a RigidBody");
-    shootingScript = &requiredComponent<shooting>(self, "movement", "a shooting behaviour");
-    player_ = &requiredComponent<playerProperties>(self, "movement", "playerProperties");
-    targeting_ = &requiredComponent<targeting>(self, "movement", "a targeting behaviour");
+    anim = &self.requiredComponent<engine::Animator>("movement", "an Animator");
+    rb = &self.requiredComponent<engine::RigidBody>("movement", "a RigidBody");
+    shootingScript = &self.requiredComponent<shooting>("movement", "a shooting behaviour");
+    player_ = &self.requiredComponent<playerProperties>("movement", "playerProperties");
+    targeting_ = &self.requiredComponent<targeting>("movement", "a targeting behaviour");
     mainCamera = engine::Camera::main(runtime());
     if (gameManager::difficultyModifier == 0) AIDemo = self.getComponent<tutorialPilot>();
 }

@@ -7,11 +7,10 @@
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/template.h"
+#include "game/combat/impact_arming.h"
 #include "game/combat/properties.h"
-#include "game/combat/required_component.h"
 #include "game/core/game_manager.h"
 #include "game/enemies/enemy_properties.h"
-#include "game/enemies/impact_arming.h"
 
 namespace game {
 namespace {
@@ -27,7 +26,7 @@ bool playerKnocksBack(int32_t index) {
 
 void particleController::start() {
     projectileParticle =
-        &requiredComponent<engine::ParticleEmitter>(object(), "particleController", "an emitter");
+        &object().requiredComponent<engine::ParticleEmitter>("particleController", "an emitter");
     if (!impactParticle || !ImpactCollider) {
         throw std::logic_error("particleController on '" + object().name() +
                                "' needs its impactParticle and its ImpactCollider template");

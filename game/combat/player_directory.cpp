@@ -2,13 +2,12 @@
 
 #include "engine/scene/object.h"
 #include "game/combat/properties.h"
-#include "game/combat/required_component.h"
 
 namespace game {
 
 void PlayerDirectory::awake() {
-    auto* record = &requiredComponent<properties>(object(), "PlayerDirectory",
-                                                  "a combatant record (properties)");
+    auto* record = &object().requiredComponent<properties>("PlayerDirectory",
+                                                           "a combatant record (properties)");
     record->DOTexplosionParticle = fireExplosion;
     record->DOTHealthParticle = impactFire;
     record->lightningParticle = strikeLightning;

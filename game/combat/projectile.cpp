@@ -9,8 +9,8 @@
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/template.h"
+#include "game/combat/impact_arming.h"
 #include "game/combat/properties.h"
-#include "game/enemies/impact_arming.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 
 #include "engine/math/math.h"
 #include "engine/scene/ref.h"
-#include "game/enemies/throwable_arming.h"
+#include "game/combat/throwable_arming.h"
 
 namespace engine {
 class Collider;

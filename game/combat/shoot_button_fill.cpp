@@ -2,12 +2,11 @@
 
 #include "engine/scene/runtime.h"
 #include "engine/ui/image.h"
-#include "game/combat/required_component.h"
 
 namespace game {
 
 void shootButtonFill::awake() {
-    image = &requiredComponent<engine::ui::Image>(object(), "shootButtonFill", "an Image");
+    image = &object().requiredComponent<engine::ui::Image>("shootButtonFill", "an Image");
 }
 
 void shootButtonFill::update() {

@@ -10,7 +10,6 @@
 #include "game/combat/movement.h"
 #include "game/combat/player_directory.h"
 #include "game/combat/player_properties.h"
-#include "game/combat/required_component.h"
 #include "game/core/game_manager.h"
 
 namespace game {
@@ -25,10 +24,10 @@ void playWithSound(engine::ParticleEmitter& emitter) {
 
 void shooting::awake() {
     engine::Object& self = object();
-    anim = &requiredComponent<engine::Animator>(self, "shooting", "an Animator");
-    player_ = &requiredComponent<playerProperties>(self, "shooting", "playerProperties");
-    movementScript = &requiredComponent<movement>(self, "shooting", "a movement behaviour");
-    loadouts = requiredComponent<PlayerDirectory>(self, "shooting", "a PlayerDirectory").WeaponList;
+    anim = &self.requiredComponent<engine::Animator>("shooting", "an Animator");
+    player_ = &self.requiredComponent<playerProperties>("shooting", "playerProperties");
+    movementScript = &self.requiredComponent<movement>("shooting", "a movement behaviour");
+    loadouts = self.requiredComponent<PlayerDirectory>("shooting", "a PlayerDirectory").WeaponList;
     // The player is made at run time from a template, after the screen it reports to.
     if (!reloadingText) reloadingText = scene().find(reloadingNoticeName, true);
     dur = 99.0f;

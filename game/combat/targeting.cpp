@@ -7,13 +7,12 @@
 #include "engine/scene/runtime.h"
 #include "game/combat/movement.h"
 #include "game/combat/player_properties.h"
-#include "game/combat/required_component.h"
 #include "game/core/game_manager.h"
 
 namespace game {
 
 void targeting::awake() {
-    movementScript = &requiredComponent<movement>(object(), "targeting", "a movement behaviour");
+    movementScript = &object().requiredComponent<movement>("targeting", "a movement behaviour");
 }
 
 void targeting::onEnable() {

@@ -10,20 +10,19 @@
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/template.h"
-#include "game/combat/required_component.h"
+#include "game/combat/impact_arming.h"
 #include "game/core/game_manager.h"
 #include "game/enemies/enemy_attack_stance.h"
 #include "game/enemies/enemy_pathing.h"
 #include "game/enemies/enemy_properties.h"
-#include "game/enemies/impact_arming.h"
 
 namespace game {
 
 void enemyMelee::awake() {
-    enemyPathingScript = &requiredComponent<enemyPathing>(object(), "enemyMelee", "enemyPathing");
-    AI = &requiredComponent<engine::NavAgent>(object(), "enemyMelee", "a navigation agent");
-    anim = &requiredComponent<engine::Animator>(object(), "enemyMelee", "an animator");
-    stats_ = &requiredComponent<enemyProperties>(object(), "enemyMelee", "enemyProperties");
+    enemyPathingScript = &object().requiredComponent<enemyPathing>("enemyMelee", "enemyPathing");
+    AI = &object().requiredComponent<engine::NavAgent>("enemyMelee", "a navigation agent");
+    anim = &object().requiredComponent<engine::Animator>("enemyMelee", "an animator");
+    stats_ = &object().requiredComponent<enemyProperties>("enemyMelee", "enemyProperties");
     if (!hitParticle || !hitParticle->getComponent<engine::ParticleEmitter>()) {
         throw std::logic_error("enemyMelee on '" + object().name() +
                                "' needs hitParticle: an object with a particle emitter");

@@ -6,7 +6,6 @@
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene.h"
 #include "game/combat/properties.h"
-#include "game/combat/required_component.h"
 #include "game/core/game_manager.h"
 #include "game/run/random_nav_point.h"
 
@@ -14,9 +13,9 @@ namespace game {
 
 void enemyPathing::start() {
     isAlive = true;
-    anim = &requiredComponent<engine::Animator>(object(), "enemyPathing", "an animator");
-    AI = &requiredComponent<engine::NavAgent>(object(), "enemyPathing", "a navigation agent");
-    stats_ = &requiredComponent<properties>(object(), "enemyPathing", "a combatant record");
+    anim = &object().requiredComponent<engine::Animator>("enemyPathing", "an animator");
+    AI = &object().requiredComponent<engine::NavAgent>("enemyPathing", "a navigation agent");
+    stats_ = &object().requiredComponent<properties>("enemyPathing", "a combatant record");
     AI->autoRepath = true;
     target = gameManager::playerReference;
     if (target) AI->setDestination(RandomPoint(playerPosition(), rangeFromTarget));

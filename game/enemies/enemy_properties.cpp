@@ -7,7 +7,6 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/object.h"
 #include "engine/scene/runtime.h"
-#include "game/combat/required_component.h"
 #include "game/combat/targeting.h"
 #include "game/core/game_manager.h"
 #include "rules/sheet_rounding.h"
@@ -42,8 +41,8 @@ int32_t enemyProperties::scaledStat(int32_t base, int32_t difficulty) {
 }
 
 void enemyProperties::awake() {
-    rb = &requiredComponent<engine::RigidBody>(object(), "enemyProperties", "a rigid body");
-    agent = &requiredComponent<engine::NavAgent>(object(), "enemyProperties", "a navigation agent");
+    rb = &object().requiredComponent<engine::RigidBody>("enemyProperties", "a rigid body");
+    agent = &object().requiredComponent<engine::NavAgent>("enemyProperties", "a navigation agent");
     const int32_t d = gameManager::difficultyModifier;
     auto scale = [&](const char* field, int32_t base) {
         try {

@@ -9,7 +9,6 @@
 #include "engine/scene/object.h"
 #include "engine/scene/runtime.h"
 #include "game/combat/properties.h"
-#include "game/combat/required_component.h"
 #include "game/enemies/enemy_attack_stance.h"
 #include "game/enemies/enemy_pathing.h"
 
@@ -21,10 +20,10 @@ void enemyShoot::awake() {
         throw std::logic_error("enemyShoot on '" + object().name() + "' needs a bulletParticle");
     }
     sfx = bulletParticle->object().getComponent<engine::AudioSource>();
-    AI = &requiredComponent<engine::NavAgent>(object(), "enemyShoot", "a navigation agent");
-    anim = &requiredComponent<engine::Animator>(object(), "enemyShoot", "an animator");
-    enemyPathingScript = &requiredComponent<enemyPathing>(object(), "enemyShoot", "enemyPathing");
-    stats_ = &requiredComponent<properties>(object(), "enemyShoot", "a combatant record");
+    AI = &object().requiredComponent<engine::NavAgent>("enemyShoot", "a navigation agent");
+    anim = &object().requiredComponent<engine::Animator>("enemyShoot", "an animator");
+    enemyPathingScript = &object().requiredComponent<enemyPathing>("enemyShoot", "enemyPathing");
+    stats_ = &object().requiredComponent<properties>("enemyShoot", "a combatant record");
 }
 
 void enemyShoot::onEnable() {

@@ -12,19 +12,18 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/template.h"
 #include "game/combat/properties.h"
-#include "game/combat/required_component.h"
+#include "game/combat/throwable_arming.h"
 #include "game/core/game_manager.h"
 #include "game/enemies/enemy_attack_stance.h"
 #include "game/enemies/enemy_pathing.h"
-#include "game/enemies/throwable_arming.h"
 
 namespace game {
 
 void enemyThrow::awake() {
-    enemyPathingScript = &requiredComponent<enemyPathing>(object(), "enemyThrow", "enemyPathing");
-    AI = &requiredComponent<engine::NavAgent>(object(), "enemyThrow", "a navigation agent");
-    anim = &requiredComponent<engine::Animator>(object(), "enemyThrow", "an animator");
-    stats_ = &requiredComponent<properties>(object(), "enemyThrow", "a combatant record");
+    enemyPathingScript = &object().requiredComponent<enemyPathing>("enemyThrow", "enemyPathing");
+    AI = &object().requiredComponent<engine::NavAgent>("enemyThrow", "a navigation agent");
+    anim = &object().requiredComponent<engine::Animator>("enemyThrow", "an animator");
+    stats_ = &object().requiredComponent<properties>("enemyThrow", "a combatant record");
     if (!throwable) {
         throw std::logic_error("enemyThrow on '" + object().name() + "' needs a throwable");
     }

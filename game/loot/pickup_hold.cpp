@@ -5,10 +5,10 @@
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 #include "game/combat/movement.h"
+#include "game/combat/player_collider.h"
 #include "game/combat/player_properties.h"
 #include "game/combat/targeting.h"
 #include "game/core/game_manager.h"
-#include "game/run/player_collider.h"
 
 namespace game::pickupHold {
 

@@ -3,7 +3,6 @@
 #include "engine/navigation/nav_agent.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
-#include "game/combat/required_component.h"
 #include "game/core/game_manager.h"
 #include "game/run/agent_destination.h"
 #include "game/run/exit_beacon.h"
@@ -12,7 +11,7 @@ namespace game {
 
 void CineGuide::start() {
     player = gameManager::playerReference;
-    AI = &requiredComponent<engine::NavAgent>(object(), "CineGuide", "a navigation agent");
+    AI = &object().requiredComponent<engine::NavAgent>("CineGuide", "a navigation agent");
     startRoutine(findExit());
 }
 

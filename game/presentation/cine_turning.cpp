@@ -6,12 +6,11 @@
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene.h"
 #include "game/combat/movement.h"
-#include "game/combat/required_component.h"
 
 namespace game {
 
 void CineTurning::awake() {
-    movementScript = &requiredComponent<movement>(object(), "CineTurning", "a movement behaviour");
+    movementScript = &object().requiredComponent<movement>("CineTurning", "a movement behaviour");
     engine::Object& body = scene().createObject("PlayerTurnGuide");
     engine::Object& head = body.createChild("Target");
     head.transform().setLocalPosition(engine::kForward * headDistance);

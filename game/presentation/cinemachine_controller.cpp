@@ -16,7 +16,6 @@
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene.h"
 #include "game/combat/movement.h"
-#include "game/combat/required_component.h"
 #include "game/combat/targeting.h"
 #include "game/core/game_manager.h"
 #include "game/presentation/cine_turning.h"
@@ -36,8 +35,8 @@ constexpr int kPitchSearchSteps = 8;
 }  // namespace
 
 void cinemachineController::awake() {
-    cine = &requiredComponent<engine::VirtualCamera>(object(), "cinemachineController",
-                                                     "a virtual camera");
+    cine = &object().requiredComponent<engine::VirtualCamera>("cinemachineController",
+                                                              "a virtual camera");
     gameManager::cineController = this;
 }
 
@@ -75,7 +74,7 @@ void cinemachineController::begin() {
                                                placed.forward() * kSettledLookAhead);
     }
     auto& turning =
-        requiredComponent<CineTurning>(player, "cinemachineController's player", "CineTurning");
+        player.requiredComponent<CineTurning>("cinemachineController's player", "CineTurning");
     turning.cinemachineLookAt = lookDirection;
     cine->lookAt = turning.targetHead;
     cine->follow = &player;

@@ -6,6 +6,7 @@
 #include "engine/particles/particle_emitter.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/runtime.h"
+#include "game/combat/player_collider.h"
 #include "game/combat/targeting.h"
 #include "game/core/game_manager.h"
 #include "game/core/run_record.h"
@@ -13,7 +14,6 @@
 #include "game/loot/loot_window.h"
 #include "game/loot/protocol_window.h"
 #include "game/online/play_fab_saves.h"
-#include "game/run/player_collider.h"
 #include "game/run/spawn_manager.h"
 #include "rules/rewards.h"
 

@@ -4,8 +4,8 @@
 
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
+#include "game/combat/player_collider.h"
 #include "game/core/game_manager.h"
-#include "game/run/player_collider.h"
 #include "game/run/spawn_manager.h"
 #include "game/tutorial/tutorial_parent.h"
 

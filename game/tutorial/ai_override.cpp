@@ -8,7 +8,6 @@
 #include "engine/scene/scene.h"
 #include "engine/ui/rect_transform.h"
 #include "game/combat/movement.h"
-#include "game/combat/required_component.h"
 #include "game/combat/shooting.h"
 #include "game/core/game_manager.h"
 #include "game/run/exit_beacon.h"
@@ -18,9 +17,9 @@
 namespace game {
 
 void AIOverride::start() {
-    steering_ = &requiredComponent<pilotSteering>(object(), "AIOverride", "a pilotSteering");
-    shootingScript = &requiredComponent<shooting>(object(), "AIOverride", "a shooting behaviour");
-    anim = &requiredComponent<engine::Animator>(object(), "AIOverride", "an Animator");
+    steering_ = &object().requiredComponent<pilotSteering>("AIOverride", "a pilotSteering");
+    shootingScript = &object().requiredComponent<shooting>("AIOverride", "a shooting behaviour");
+    anim = &object().requiredComponent<engine::Animator>("AIOverride", "an Animator");
     AI = steering_->agent;
     tutParent = scene().findFirst<tutorialParent>();
     if (exitBeacon* exit = scene().findFirst<exitBeacon>()) target = &exit->object();

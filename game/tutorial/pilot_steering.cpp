@@ -4,16 +4,15 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/runtime.h"
 #include "game/combat/movement.h"
-#include "game/combat/required_component.h"
 #include "game/run/agent_destination.h"
 #include "game/run/random_nav_point.h"
 
 namespace game {
 
 void pilotSteering::awake() {
-    agent = &requiredComponent<engine::NavAgent>(object(), "pilotSteering", "a navigation agent");
-    body_ = &requiredComponent<engine::RigidBody>(object(), "pilotSteering", "a rigid body");
-    movement_ = &requiredComponent<movement>(object(), "pilotSteering", "a movement behaviour");
+    agent = &object().requiredComponent<engine::NavAgent>("pilotSteering", "a navigation agent");
+    body_ = &object().requiredComponent<engine::RigidBody>("pilotSteering", "a rigid body");
+    movement_ = &object().requiredComponent<movement>("pilotSteering", "a movement behaviour");
     agent->baseOffset = movement_->distToGround;
     body_->setKinematic(true);
 }

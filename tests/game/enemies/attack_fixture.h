@@ -6,8 +6,8 @@
 #include "engine/audio/audio_source.h"
 #include "engine/particles/particle_emitter.h"
 #include "engine/physics/sphere_collider.h"
-#include "game/enemies/impact_arming.h"
-#include "game/enemies/throwable_arming.h"
+#include "game/combat/impact_arming.h"
+#include "game/combat/throwable_arming.h"
 
 namespace game::testing {
 

@@ -1,4 +1,4 @@
-#include "game/run/player_collider.h"
+#include "game/combat/player_collider.h"
 
 #include "engine/physics/collider.h"
 #include "engine/scene/object.h"
