@@ -70,7 +70,6 @@ void health::checkHealth(int32_t value) {
         if (auto* body = object().getComponent<engine::RigidBody>()) body->setVelocity({0, 0, 0});
         if (auto* steering = object().getComponent<movement>()) steering->isAlive = false;
         if (gameManager::gameOverWindow) gameManager::gameOverWindow->setActive(true);
-        playerDied.raise();
         return;
     }
     auto* pathing = object().getComponent<enemyPathing>();

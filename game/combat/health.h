@@ -4,7 +4,6 @@
 
 #include "engine/routine/routine.h"
 #include "engine/scene/behaviour.h"
-#include "engine/scene/event.h"
 #include "engine/scene/ref.h"
 
 namespace engine {
@@ -25,10 +24,6 @@ class health : public engine::Behaviour {
     engine::Ref<engine::Animator> anim;
     // The health the bars count as full.
     int32_t maxHealth = 0;
-
-    // Raised each time the player's death test finds it dead, after the game-over window was
-    // shown: what the game-over flow listens to.
-    static inline engine::Event<> playerDied;
 
     // Seconds between two ticks of a burn.
     static constexpr float burnTickSeconds = 1.0f;

@@ -1,5 +1,6 @@
 #include "engine/scene/scene.h"
 #include "game/content/demo_scenery.h"
+#include "game/content/game_over_window.h"
 #include "game/content/game_scenes.h"
 #include "game/content/hud_pieces.h"
 #include "game/content/level_content.h"
@@ -35,6 +36,7 @@ void buildLevelScene(engine::Scene& scene) {
     // The pilot's level shows the game off: a field of shards round it.
     if (gameManager::difficultyModifier == tutorialParent::pilotDifficulty)
         demoScenery::shipped().addTo(scene);
+    buildGameOverWindow(scene);
 }
 
 }  // namespace game

@@ -18,6 +18,7 @@ mainMenuData mainMenuData::load(const std::filesystem::path& file) {
     data.useVirtualCurrency = account.boolean("useVirtualCurrency");
     // The backend sells the shop's skins by the shared table: the menu must show the same ones.
     data.skinCount = root.integer("skinCount", rules::skinCount, rules::skinCount);
+    data.videoRewardCoins = root.integer("videoRewardCoins", 1, 1000);
     for (const ContentNode& card : root.objects("levelCards", 1)) {
         levelCard made{card.text("title"), card.integer("startingDifficulty", 0, 100000)};
         if (!data.levelCards.empty() &&

@@ -19,6 +19,8 @@ struct mainMenuData {
     bool useVirtualCurrency = true;
     // Number of player skins, one flag each in the skins string.
     int32_t skinCount = 0;
+    // Premium coins a finished video of the menu's free-coins offer grants.
+    int32_t videoRewardCoins = 0;
     // In menu order; starting difficulties rise from card to card.
     std::vector<levelCard> levelCards;
 

@@ -21,6 +21,7 @@
 #include "game/online/game_controller.h"
 #include "game/online/persistant_data.h"
 #include "game/online/run_results.h"
+#include "game/run/ad_reward.h"
 #include "game/run/level_manager.h"
 #include "game/run/level_select.h"
 
@@ -265,6 +266,12 @@ void buildMainMenuScene(engine::Scene& scene) {
     storeToggle.onValueChanged.add([storePanel = engine::Ref<engine::Object>(store)](bool on) {
         if (storePanel) storePanel->setActive(on);
     });
+    // Offered now and then (see AdReward), beside the store's Close: a video for premium coins.
+    engine::ui::Button& freeCoins = w::button(store, "FreeCoins", "Free coins: watch a video",
+                                              {440.0f, -424.0f}, {340.0f, look::buttonHeight}, {});
+    auto& coinsVideo = scene.createObject("FreeCoinsOffer").addComponent<AdReward>();
+    coinsVideo.myButton = &freeCoins;
+    coinsVideo.rewardValue = data.videoRewardCoins;
     buildAccount(scene, screen, panels, data);
     // Account strip (with the menu's sign-out), leaderboards, friends, stats and skin shop.
     engine::Object& online = buildOnlineMenu(scene, panels, data.skinCount);

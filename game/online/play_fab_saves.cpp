@@ -141,8 +141,8 @@ void PlayFabSaves::AddMoney(int32_t amountVal) {
     runFunction("AddMoney", {{"amount", amountVal}});
 }
 
-void PlayFabSaves::ConsumeCyberCoins(int32_t amountVal) {
-    runFunction("ConsumeCyberCoins", {{"amount", amountVal}});
+void PlayFabSaves::ConsumeCyberCoins(int32_t amountVal, functionOutcome outcome) {
+    runFunction("ConsumeCyberCoins", {{"amount", amountVal}}, std::move(outcome));
 }
 
 void PlayFabSaves::ConsumeEnergy(int32_t amountVal) {

@@ -62,7 +62,7 @@ struct PlayFabSaves {
     static void BuyScrap(int32_t amountVal, int32_t buyCost, functionOutcome outcome = {});
     static void BuyCyberCoins(int32_t amountVal);
     static void AddMoney(int32_t amountVal);
-    static void ConsumeCyberCoins(int32_t amountVal);
+    static void ConsumeCyberCoins(int32_t amountVal, functionOutcome outcome = {});
     static void ConsumeEnergy(int32_t amountVal);
     static void UpdateHighestDifficulty(int32_t val);
     static void BuyMaxHealth(int32_t val, int32_t buyCost, functionOutcome outcome = {});

@@ -177,8 +177,6 @@ TEST_F(HealthTest, ThePlayersDeathOpensTheGameOverWindowEveryTimeAndReviveUndoes
     engine::Object& window = runtime.scene().createObject("gameOver");
     window.setActive(false);
     gameManager::gameOverWindow = &window;
-    int deaths = 0;
-    auto listening = health::playerDied.add([&] { ++deaths; });
     auto& hp = *player().getComponent<health>();
 
     hp.applyDamage(1000000);
@@ -189,7 +187,6 @@ TEST_F(HealthTest, ThePlayersDeathOpensTheGameOverWindowEveryTimeAndReviveUndoes
     window.setActive(false);
     hp.applyDamage(1);
     EXPECT_TRUE(window.activeSelf()) << "a later hit on the dead player shows it again";
-    EXPECT_EQ(deaths, 2);
 
     hp.revivePlayer();
     EXPECT_TRUE(steering->isAlive);
@@ -198,7 +195,6 @@ TEST_F(HealthTest, ThePlayersDeathOpensTheGameOverWindowEveryTimeAndReviveUndoes
     EXPECT_TRUE(player().getComponent<engine::RigidBody>()->useGravity());
     EXPECT_EQ(props->health, characterSheet::maxHealth);
     EXPECT_EQ(characterSheet::currentHealth, characterSheet::maxHealth);
-    health::playerDied.remove(listening);
 }
 
 }  // namespace

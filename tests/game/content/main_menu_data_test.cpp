@@ -27,7 +27,8 @@ TEST(MainMenuDataTest, MalformedValuesNameTheFileAndField) {
         const char* expected;
     };
     const char* account = R"("account": {"AnonymeLogin": true, "secureDataSave": false,
-                                          "useVirtualCurrency": true}, "skinCount": 7)";
+                                          "useVirtualCurrency": true}, "skinCount": 7,
+                           "videoRewardCoins": 5)";
     const Case cases[] = {
         {R"({"skinCount": 7, "levelCards": [{"title": "A", "startingDifficulty": 0}]})",
          "field 'account' is missing"},
@@ -43,6 +44,10 @@ TEST(MainMenuDataTest, MalformedValuesNameTheFileAndField) {
               "useVirtualCurrency": true}, "skinCount": 4,
              "levelCards": [{"title": "A", "startingDifficulty": 0}]})",
          "field 'skinCount' is 4"},
+        {R"({"account": {"AnonymeLogin": true, "secureDataSave": false,
+              "useVirtualCurrency": true}, "skinCount": 7, "videoRewardCoins": 0,
+             "levelCards": [{"title": "A", "startingDifficulty": 0}]})",
+         "field 'videoRewardCoins' is 0"},
     };
     for (const auto& c : cases) {
         std::string body = c.body;

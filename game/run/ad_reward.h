@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/scene/behaviour.h"
+#include "engine/scene/ref.h"
+#include "engine/services/rewarded_video.h"
+
+namespace engine {
+class Object;
+namespace ui {
+class Button;
+}
+}  // namespace engine
+
+namespace game {
+
+// A button that plays a rewarded video. The coins kind (myButton set by the designer, in the
+// menu's store) grants rewardValue premium coins and is offered only when the stored start
+// counter "ReminderCycle" stands at 3; the revive kind (on the game-over window) revives the
+// dead player once per run. Either is shown only while its video is ready.
+class AdReward : public engine::Behaviour, public engine::RewardedVideoListener {
+  public:
+    engine::Ref<engine::ui::Button> myButton;
+    int32_t rewardValue = 0;
+    bool revive = false;
+    // Closed when a revive video starts, opened again when it does not finish.
+    engine::Ref<engine::Object> gameOverWindow;
+    std::string myPlacementId = "rewardedVideo";
+
+    static constexpr const char* reminderKey = "ReminderCycle";
+    // The coins button is offered when the counter stands here; it counts 0 to 9.
+    static constexpr int32_t reminderOffer = 3;
+    static constexpr int32_t reminderWrap = 10;
+    static constexpr const char* failedWarning = "The ad did not finish due to an error.";
+
+    // Decides the offer, advances the counter, binds the click and listens to the service.
+    // Throws std::logic_error naming the object when the revive kind has no button of its own.
+    void start() override;
+    // The revive kind is offered again each time its window opens, while the revive is unused.
+    void onEnable() override;
+
+    void ShowRewardedVideo();
+
+    void onPlacementReady(const std::string& placementId) override;
+    void onVideoFinished(const std::string& placementId, engine::ShowResult result) override;
+
+  private:
+    bool offered() const;
+    void offer();
+};
+
+}  // namespace game
