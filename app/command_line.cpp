@@ -68,6 +68,45 @@ std::variant<AppOptions, int> parseCommandLine(int argc, const char* const* argv
         ->excludes("--level");
     cli.add_flag("--no-vsync", options.noVsync, "do not wait for the display between frames");
 
+    auto* bot = cli.add_flag("--bot", options.bot,
+                             "let the bot play whole runs (headless, against the embedded backend "
+                             "unless --backend; a fresh player each time)")
+                    ->excludes(levelOption)
+                    ->excludes("--arena");
+    cli.add_flag("--window", options.window, "with --bot: play in a window, to watch")->needs(bot);
+    cli.add_option("--runs", options.runs, "with --bot: runs to play (0: until stopped)")
+        ->check(CLI::Range(0, 1000000))
+        ->needs(bot);
+    cli.add_option("--start-difficulty", options.startDifficulty,
+                   "with --bot: the difficulty each run starts at")
+        ->check(CLI::Range(0, 1000))
+        ->needs(bot);
+    cli.add_option("--levels-per-run", options.levelsPerRun,
+                   "with --bot: end a run after N cleared levels (default 30)")
+        ->check(CLI::Range(1, 1000000))
+        ->needs(bot);
+    double minutes = 0.0;
+    auto* minutesOption =
+        cli.add_option("--minutes", minutes,
+                       "with --bot: stop after M minutes of real time, printing the resident "
+                       "memory every minute (soak)")
+            ->check(CLI::Range(0.01, 100000.0))
+            ->needs(bot);
+    auto* report = cli.add_option("--report", options.reportFolder,
+                                  "write levels.jsonl and runs.jsonl to this folder");
+    cli.add_option("--record", options.recordFile,
+                   "with --bot: write the seed and every frame's input to FILE")
+        ->needs(bot)
+        ->excludes("--window");
+    auto* replay = cli.add_option("--replay", options.replayFile,
+                                  "play a recorded FILE back headless and print the hash of "
+                                  "the final state")
+                       ->excludes(bot)
+                       ->excludes(seedOption)
+                       ->excludes(levelOption)
+                       ->excludes("--arena")
+                       ->excludes(framesOption);
+
     try {
         cli.parse(argc, argv);
         if (*framesOption) options.frames = frames;
@@ -80,6 +119,15 @@ std::variant<AppOptions, int> parseCommandLine(int argc, const char* const* argv
                 throw CLI::ValidationError("--setting", "'" + setting + "' is not key=value");
             }
             options.settings.emplace_back(setting.substr(0, equals), setting.substr(equals + 1));
+        }
+        if (*minutesOption) options.minutes = minutes;
+        if (*report && !options.bot && !*replay) {
+            throw CLI::ValidationError("--report", "records are written by --bot or --replay");
+        }
+        if (!options.replayFile.empty()) options.headless = true;
+        if (options.bot) options.headless = !options.window;
+        if (options.window && options.headless) {
+            throw CLI::ValidationError("--window", "--headless asks for no window");
         }
         if (options.headless && !options.screenshotAtExit.empty()) {
             throw CLI::ValidationError("--screenshot", "a headless run draws nothing to save");

@@ -24,6 +24,17 @@ struct AppOptions {
     std::string screenshotAtExit;  // a PNG of the last frame (windowed runs)
     std::string screenTourFolder;  // pictures of every screen into this folder, then quit
     bool noVsync = false;
+
+    // The bot (--bot) plays whole runs by itself, headless unless `window`.
+    bool bot = false;
+    bool window = false;
+    std::int32_t runs = 1;  // 0: until stopped or `minutes` have passed
+    std::int32_t startDifficulty = 0;
+    std::int32_t levelsPerRun = 30;  // a run that lives on ends after this many levels
+    std::optional<double> minutes;
+    std::string reportFolder;  // records per level and per run
+    std::string recordFile;    // the seed and every frame's input
+    std::string replayFile;    // plays a record back and prints the final state's hash
 };
 
 // Parses the command line. Returns the options, or the exit status when the program should

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <iostream>
@@ -9,24 +10,21 @@
 #include <string>
 
 #include "app/app_settings.h"
+#include "app/autoplay_launch.h"
+#include "app/bot/autoplay.h"
 #include "app/desktop_app.h"
+#include "app/game_instance.h"
 #include "app/headless_runner.h"
 #include "app/input/key_bindings.h"
 #include "app/platform/display_check.h"
 #include "app/platform/driver_leaks.h"
 #include "engine/audio/audio_mixer.h"
-#include "engine/audio/clip_catalog.h"
 #include "engine/audio/recording_mixer.h"
 #include "engine/platform/log.h"
-#include "engine/platform/random.h"
 #include "engine/render/screenshot_requests.h"
-#include "engine/scene/runtime.h"
 #include "engine/ui/sprite_catalog.h"
-#include "game/content/arena_scene.h"
 #include "game/content/content_file.h"
-#include "game/content/game_process.h"
 #include "game/content/screen_tour.h"
-#include "game/core/scene_system.h"
 
 namespace app {
 namespace {
@@ -37,55 +35,21 @@ void onStopSignal(int) {
     stopRequested = true;
 }
 
-game::OnlineSettings onlineSettings(const AppOptions& options, const AppSettings& settings) {
-    return game::OnlineSettings::read([&](std::string_view key) -> std::optional<std::string> {
-        if (key == "backend.url" && !options.backendUrl.empty()) return options.backendUrl;
-        return settings.get(key);
-    });
-}
-
-// The build index of the development arena, beside the game's own scenes 0 to 2.
-constexpr int kArenaScene = 100;
-
-// The game process and the runtime it runs in, set up the same way with and without a window.
-struct Game {
-    engine::Runtime runtime;
-    engine::ClipCatalog clips;
-    std::unique_ptr<game::GameProcess> process;
-    bool arena;
-    std::optional<std::int32_t> level;
-
-    Game(const AppOptions& options, const AppSettings& settings)
-        : clips(engine::ClipCatalog::load(game::assetsDirectory() / "audio" / "clips.json")),
-          arena(options.arena),
-          level(options.level) {
-        if (options.seed) runtime.random().reseed(*options.seed);
-        process = std::make_unique<game::GameProcess>(runtime, onlineSettings(options, settings));
-        if (arena) runtime.registerScene(kArenaScene, game::buildArena);
-    }
-    // The main menu (through the start-up scene), a level, or the arena at 60 frames per second.
-    void start() {
-        if (level) {
-            runtime.setTargetFrameRate(60);
-            game::SceneSystem::startGame(*level);
-            return;
-        }
-        if (!arena) {
-            process->start();
-            return;
-        }
-        runtime.setTargetFrameRate(60);
-        runtime.loadScene(kArenaScene);
-    }
-};
-
 int runHeadlessGame(const AppOptions& options, const AppSettings& settings) {
-    Game game(options, settings);
+    const AutoplayLaunch launch(options);
+    GameInstance game(launch.options(), settings, launch.folder());
+    const std::unique_ptr<Autoplay> autoplay = launch.attach(game);
     // Sounds are counted, not heard; each lasts its clip's length in game time.
     engine::setAudioMixer(std::make_shared<engine::RecordingMixer>(
-        game.clips, [&game] { return game.runtime.time().time(); }));
+        game.clips, [&game] { return game.runtime.time().time(); },
+        engine::RecordingMixer::History::soundingOnly));
+    if (autoplay) game.runtime.input().setSource(autoplay->input());
     game.start();
-    std::int64_t frames = runHeadless(game.runtime, options.frames, stopRequested);
+    // The bot plays as fast as it can; a replay runs its record's frames.
+    const auto pace = autoplay || options.frames ? Pace::asFastAsPossible : Pace::realTime;
+    const auto limit = autoplay && autoplay->frameLimit() ? autoplay->frameLimit() : options.frames;
+    std::int64_t frames = runHeadless(game.runtime, limit, stopRequested, pace);
+    const int status = autoplay ? autoplay->finish(frames) : 0;
     for (const engine::ScreenshotRequest& request : engine::takeScreenshotRequests()) {
         engine::log::warning("screenshot '{}' not saved: nothing is drawn without a window",
                              request.path);
@@ -93,7 +57,7 @@ int runHeadlessGame(const AppOptions& options, const AppSettings& settings) {
     engine::log::info("headless run ended after {} frames ({:.1f} s of game time)", frames,
                       game.runtime.time().time());
     engine::setAudioMixer(nullptr);
-    return 0;
+    return status;
 }
 
 int runWindowedGame(const AppOptions& options, const AppSettings& settings) {
@@ -111,7 +75,9 @@ int runWindowedGame(const AppOptions& options, const AppSettings& settings) {
     keepGlDriverLoaded();
     int status = 0;
     {
-        Game game(options, settings);
+        const AutoplayLaunch launch(options);
+        GameInstance game(launch.options(), settings, launch.folder());
+        const std::unique_ptr<Autoplay> autoplay = launch.attach(game);
         DesktopOptions desktop;
         desktop.window.size = options.windowSize;
         desktop.window.fullscreen = options.fullscreen;
@@ -126,6 +92,8 @@ int runWindowedGame(const AppOptions& options, const AppSettings& settings) {
         desktop.screenshotAtExit = options.screenshotAtExit;
         desktop.stopRequested = &stopRequested;
         DesktopApp app(game.runtime, std::move(desktop));
+        // The bot's hands replace the devices; the window still shows and closes.
+        if (autoplay) game.runtime.input().setSource(autoplay->input());
         game.start();
         std::optional<game::ScreenTour> tour;
         if (!options.screenTourFolder.empty()) {
@@ -134,6 +102,7 @@ int runWindowedGame(const AppOptions& options, const AppSettings& settings) {
                 std::to_string(options.windowSize.x) + "x" + std::to_string(options.windowSize.y));
         }
         status = app.run(options.frames);
+        if (autoplay) status = std::max(status, autoplay->finish(game.runtime.time().frameCount()));
     }
     SDL_Quit();
     return status;

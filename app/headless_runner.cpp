@@ -6,14 +6,14 @@
 namespace app {
 
 std::int64_t runHeadless(engine::Runtime& runtime, std::optional<std::int64_t> frames,
-                         const std::atomic<bool>& stop) {
+                         const std::atomic<bool>& stop, Pace pace) {
     FramePacer pacer;
     std::int64_t done = 0;
     while (!runtime.quitRequested() && !stop.load() && (!frames || done < *frames)) {
         int rate = effectiveFrameRate(runtime.targetFrameRate());
         runtime.step(1.0 / rate);
         ++done;
-        if (!frames) pacer.endFrame(runtime.targetFrameRate());
+        if (pace == Pace::realTime) pacer.endFrame(runtime.targetFrameRate());
     }
     return done;
 }

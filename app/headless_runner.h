@@ -10,10 +10,12 @@ class Runtime;
 
 namespace app {
 
+enum class Pace { realTime, asFastAsPossible };
+
 // Steps a runtime without a window at a fixed frame time of one period of its target frame
-// rate. With a frame count it runs that many frames as fast as it can; without, it keeps real
-// time until the game asks to quit or `stop` becomes true. Returns the frames run.
+// rate, until it has run `frames` frames (when given), the game asks to quit or `stop` becomes
+// true; in real time or as fast as it can. Returns the frames run.
 std::int64_t runHeadless(engine::Runtime& runtime, std::optional<std::int64_t> frames,
-                         const std::atomic<bool>& stop);
+                         const std::atomic<bool>& stop, Pace pace);
 
 }  // namespace app

@@ -28,6 +28,11 @@ std::optional<Key> keyNamed(std::string_view name) {
     return std::nullopt;
 }
 
+std::string_view buttonName(Button button) {
+    const auto index = static_cast<std::size_t>(button);
+    return index < kButtonCount ? kButtonNames[index] : std::string_view{"(unknown button)"};
+}
+
 Button buttonNamed(std::string_view name) {
     for (std::size_t i = 0; i < kButtonCount; ++i) {
         if (kButtonNames[i] == name) return static_cast<Button>(i);

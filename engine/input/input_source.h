@@ -36,6 +36,7 @@ std::optional<Key> keyNamed(std::string_view name);
 enum class Button : std::uint8_t { Fire1, Fire2, Dive, Count };
 inline constexpr std::size_t kButtonCount = static_cast<std::size_t>(Button::Count);
 
+std::string_view buttonName(Button button);
 // The button with this name; throws std::invalid_argument naming an unknown one.
 Button buttonNamed(std::string_view name);
 

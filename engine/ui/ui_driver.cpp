@@ -3,10 +3,13 @@
 #include "engine/platform/log.h"
 #include "engine/scene/runtime.h"
 #include "engine/ui/button.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/input_field.h"
+#include "engine/ui/selectable.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
+#include "engine/ui/ui_system.h"
 
 #include <fmt/core.h>
 
@@ -106,6 +109,26 @@ float UiDriver::sliderValue(std::string_view slider) const {
 
 bool UiDriver::visible(std::string_view object) const {
     return lookup(object) != nullptr;
+}
+
+Vec2 UiDriver::tapPoint(std::string_view name) const {
+    Selectable& target = widget<Selectable>(name, "selectable widget");
+    for (const UiDrawItem& item : UiSystem::drawList(runtime_)) {
+        if (&item.graphic->object() != &target.object()) continue;
+        const Vec2 middle = item.rect.min + 0.5f * item.rect.size;
+        Graphic* top = UiSystem::raycast(runtime_, middle);
+        Object* cover = top ? &top->object() : nullptr;
+        for (Transform* t = cover ? &cover->transform() : nullptr; t; t = t->parent()) {
+            if (auto* found = t->object().getComponent<Selectable>();
+                found && found->isActiveAndEnabled()) {
+                if (found == &target) return middle;
+                break;
+            }
+        }
+        throw std::logic_error(fmt::format("\"{}\" is covered by \"{}\" at its middle", name,
+                                           cover ? cover->name() : std::string("nothing")));
+    }
+    throw std::logic_error(fmt::format("\"{}\" draws nothing on the screen to press", name));
 }
 
 }  // namespace engine::ui

@@ -9,6 +9,8 @@
 // Texts typed into password fields are never written to the log; the driver logs only which
 // field was typed into and how many bytes.
 
+#include "engine/math/math.h"
+
 #include <string>
 #include <string_view>
 
@@ -37,6 +39,12 @@ class UiDriver {
     float sliderValue(std::string_view slider) const;
     // Whether the named object exists and is active in the hierarchy.
     bool visible(std::string_view object) const;
+
+    // The window pixel (origin bottom left) a player presses to work the widget: the middle of
+    // its own graphic, where the pointer's press reaches the widget. Fails like the actions
+    // when the widget is missing, inactive or not interactable, and when it draws nothing or
+    // something else lies over its middle.
+    Vec2 tapPoint(std::string_view widget) const;
 
   private:
     Object* lookup(std::string_view name) const;

@@ -20,7 +20,9 @@ BackendConnection::BackendConnection(OnlineSettings settings) : settings_(std::m
     deviceId_ = DeviceId::loadOrCreate(settings_.dataFolder);
     if (settings_.backendUrl.empty()) {
         const auto database = EmbeddedServer::databaseIn(settings_.dataFolder);
-        embeddedServer_ = std::make_unique<EmbeddedServer>(database, settings_.titleId);
+        const auto pace = settings_.embeddedForBot ? EmbeddedServer::Pace::unlimited
+                                                   : EmbeddedServer::Pace::player;
+        embeddedServer_ = std::make_unique<EmbeddedServer>(database, settings_.titleId, pace);
         backendUrl_ = embeddedServer_->url();
         spdlog::info("game backend: embedded at {} with {}", backendUrl_, database.string());
     } else {
@@ -64,7 +66,14 @@ void BackendConnection::detach() {
 }
 
 void BackendConnection::frameStart() {
-    transport_->pump();
+    if (inStep_) {
+        // The transport gives every request an answer or a failure within its own time-outs.
+        const auto limit =
+            settings_.http.connectTimeout + settings_.http.requestTimeout + std::chrono::seconds(1);
+        transport_->pumpInStep(limit);
+    } else {
+        transport_->pump();
+    }
     facebook_->update();
 }
 

@@ -50,6 +50,11 @@ class BackendConnection {
     void detach();
     // What a frame start does: delivers the answers that arrived, moves the Facebook login on.
     void frameStart();
+    // In step, each frame start waits for the answers of every call made so far and delivers
+    // them in the order of the calls: a run at a fixed frame time then sees each answer in the
+    // frame after its call, the same in every run, at the cost of waiting for the backend.
+    void deliverInStep(bool inStep) { inStep_ = inStep; }
+    bool deliversInStep() const { return inStep_; }
 
   private:
     OnlineSettings settings_;
@@ -61,6 +66,7 @@ class BackendConnection {
     std::unique_ptr<FacebookLogin> facebook_;
     engine::Runtime* runtime_ = nullptr;
     engine::ListenerHandle frameListener_;
+    bool inStep_ = false;
 };
 
 }  // namespace game

@@ -32,7 +32,7 @@ std::filesystem::path EmbeddedServer::databaseIn(const std::filesystem::path& da
 }
 
 EmbeddedServer::EmbeddedServer(const std::filesystem::path& databaseFile,
-                               const std::string& titleId) {
+                               const std::string& titleId, Pace pace) {
     std::error_code error;
     std::filesystem::create_directories(databaseFile.parent_path(), error);
     if (error)
@@ -46,6 +46,10 @@ EmbeddedServer::EmbeddedServer(const std::filesystem::path& databaseFile,
     // One player's traffic: a single I/O thread, two for password hashing.
     settings.io_threads = 1;
     settings.worker_threads = 2;
+    if (pace == Pace::unlimited) {
+        settings.player_limit = {1e9, 1e9};
+        settings.earning.enabled = false;
+    }
     service_ = std::make_unique<Service>(std::move(settings));
     try {
         const std::uint16_t port = service_->server.start();

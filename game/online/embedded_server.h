@@ -11,9 +11,15 @@ namespace game {
 // to it over HTTP exactly as to a remote backend.
 class EmbeddedServer {
   public:
+    // `player`: the limits a player's game is held to. `unlimited`: no per-player request rate
+    // and no earning pace, for a bot that plays many times faster than real time on a
+    // database of its own.
+    enum class Pace { player, unlimited };
+
     // Starts serving the title `titleId`; throws std::runtime_error naming the database when the
     // service cannot start.
-    EmbeddedServer(const std::filesystem::path& databaseFile, const std::string& titleId);
+    EmbeddedServer(const std::filesystem::path& databaseFile, const std::string& titleId,
+                   Pace pace = Pace::player);
     // Stops serving: finishes the requests in flight and closes the database.
     ~EmbeddedServer();
     EmbeddedServer(const EmbeddedServer&) = delete;

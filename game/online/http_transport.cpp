@@ -2,6 +2,10 @@
 
 #include <curl/curl.h>
 
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -69,6 +73,7 @@ struct HttpTransport::Worker {
     std::vector<std::unique_ptr<HttpExchange>> finished;   // guarded by mutex
     bool stopping = false;                                 // guarded by mutex
     std::atomic<bool> anyFinished{false};
+    std::condition_variable finishedMore;  // notified with mutex held after `finished` grew
 
     std::map<CURL*, std::unique_ptr<Transfer>> active;  // worker thread only
     std::vector<CURL*> idle;                            // worker thread only
@@ -109,6 +114,7 @@ void HttpTransport::Worker::start(std::unique_ptr<HttpExchange> exchange) {
         std::lock_guard lock(mutex);
         finished.push_back(std::move(transfer->exchange));
         anyFinished.store(true, std::memory_order_release);
+        finishedMore.notify_all();
         return;
     }
     for (const std::string& header : request.headers)
@@ -183,6 +189,7 @@ void HttpTransport::Worker::complete(CURL* easy, CURLcode result) {
     std::lock_guard lock(mutex);
     finished.push_back(std::move(transfer->exchange));
     anyFinished.store(true, std::memory_order_release);
+    finishedMore.notify_all();
 }
 
 void HttpTransport::Worker::run() {
@@ -225,6 +232,7 @@ HttpTransport::~HttpTransport() {
 
 void HttpTransport::submit(std::unique_ptr<HttpExchange> exchange) {
     pending_.fetch_add(1, std::memory_order_relaxed);
+    exchange->sequence_ = ++submissions_;
     {
         std::lock_guard lock(worker_->mutex);
         worker_->submitted.push_back(std::move(exchange));
@@ -240,6 +248,31 @@ std::size_t HttpTransport::pump() {
         batch.swap(worker_->finished);
         worker_->anyFinished.store(false, std::memory_order_relaxed);
     }
+    return deliver(std::move(batch));
+}
+
+std::size_t HttpTransport::pumpInStep(std::chrono::milliseconds timeout) {
+    const std::size_t submitted = pending();
+    if (submitted == 0) return 0;
+    std::vector<std::unique_ptr<HttpExchange>> batch;
+    {
+        std::unique_lock lock(worker_->mutex);
+        const bool allFinished = worker_->finishedMore.wait_for(
+            lock, timeout, [&] { return worker_->finished.size() >= submitted; });
+        if (!allFinished) {
+            throw std::runtime_error(
+                fmt::format("{} of {} backend requests had no answer after {} ms",
+                            submitted - worker_->finished.size(), submitted, timeout.count()));
+        }
+        batch.swap(worker_->finished);
+        worker_->anyFinished.store(false, std::memory_order_relaxed);
+    }
+    std::sort(batch.begin(), batch.end(),
+              [](const auto& a, const auto& b) { return a->sequence_ < b->sequence_; });
+    return deliver(std::move(batch));
+}
+
+std::size_t HttpTransport::deliver(std::vector<std::unique_ptr<HttpExchange>> batch) {
     std::size_t delivered = 0;
     try {
         for (; delivered < batch.size(); ++delivered) {

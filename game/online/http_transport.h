@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <thread>
@@ -42,7 +43,10 @@ class HttpExchange {
     virtual void deliver() = 0;
 
   private:
+    friend class HttpTransport;
+
     HttpRequest request_;
+    std::uint64_t sequence_ = 0;  // the transport's count of submissions, when submitted
 };
 
 struct HttpTransportSettings {
@@ -71,14 +75,22 @@ class HttpTransport {
     // Main loop: delivers the exchanges finished so far, in the order they finished; exchanges
     // submitted or finished while delivering wait for the next pump. Returns how many ran.
     std::size_t pump();
+    // Main loop: waits until every exchange submitted so far has finished, then delivers them
+    // in the order they were submitted, so the same calls get their answers in the same frames
+    // whatever the worker's timing. Throws std::runtime_error, delivering nothing, when they
+    // have not all finished within `timeout`. Returns how many ran.
+    std::size_t pumpInStep(std::chrono::milliseconds timeout);
     // Exchanges submitted and not yet delivered.
     std::size_t pending() const { return pending_.load(std::memory_order_relaxed); }
 
   private:
     struct Worker;
 
+    std::size_t deliver(std::vector<std::unique_ptr<HttpExchange>> batch);
+
     std::unique_ptr<Worker> worker_;
     std::atomic<std::size_t> pending_{0};
+    std::uint64_t submissions_ = 0;
     std::thread thread_;
 };
 

@@ -21,6 +21,10 @@ struct OnlineSettings {
     // The user's data folder (the device id and the embedded backend's database live there);
     // empty means engine::dataFolder().
     std::filesystem::path dataFolder;
+    // The embedded backend serves a bot that plays many times faster than real time: it keeps
+    // no per-player request rate and no earning pace, both of which count wall-clock time.
+    // Set by the program for the bot, never from a setting.
+    bool embeddedForBot = false;
     // "facebook.graph_url", "facebook.app_id", "facebook.client_token".
     FacebookSettings facebook;
     // "backend.connect_timeout_ms", "backend.request_timeout_ms", "backend.ca_bundle".

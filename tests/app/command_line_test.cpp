@@ -42,6 +42,31 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(o.level, 7);
 }
 
+TEST(CommandLine, TheBotPlaysHeadlessUnlessAskedForAWindow) {
+    auto parsed = parse({"--bot", "--runs", "0", "--minutes", "30", "--seed", "4",
+                         "--start-difficulty", "6", "--report", "out", "--record", "r.jsonl"});
+    ASSERT_TRUE(std::holds_alternative<AppOptions>(parsed));
+    const AppOptions& o = std::get<AppOptions>(parsed);
+    EXPECT_TRUE(o.bot);
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.runs, 0);
+    EXPECT_EQ(o.minutes, 30.0);
+    EXPECT_EQ(o.seed, 4u);
+    EXPECT_EQ(o.startDifficulty, 6);
+    EXPECT_EQ(o.reportFolder, "out");
+    EXPECT_EQ(o.recordFile, "r.jsonl");
+
+    auto windowed = parse({"--bot", "--window"});
+    ASSERT_TRUE(std::holds_alternative<AppOptions>(windowed));
+    EXPECT_FALSE(std::get<AppOptions>(windowed).headless);
+    EXPECT_EQ(std::get<AppOptions>(windowed).runs, 1);
+
+    auto replay = parse({"--replay", "r.jsonl", "--report", "again"});
+    ASSERT_TRUE(std::holds_alternative<AppOptions>(replay));
+    EXPECT_TRUE(std::get<AppOptions>(replay).headless);
+    EXPECT_EQ(std::get<AppOptions>(replay).replayFile, "r.jsonl");
+}
+
 struct BadCase {
     const char* name;
     std::vector<const char*> args;
@@ -69,7 +94,16 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"screen_tour_and_level", {"--screen-tour", "d", "--level", "3"}},
                       BadCase{"negative_level", {"--level", "-1"}},
                       BadCase{"level_and_arena", {"--level", "3", "--arena"}},
-                      BadCase{"unknown_option", {"--godmode"}}),
+                      BadCase{"unknown_option", {"--godmode"}},
+                      BadCase{"runs_without_bot", {"--runs", "3"}},
+                      BadCase{"record_without_bot", {"--record", "r.jsonl"}},
+                      BadCase{"report_without_bot", {"--report", "out"}},
+                      BadCase{"bot_and_level", {"--bot", "--level", "3"}},
+                      BadCase{"record_in_a_window", {"--bot", "--window", "--record", "r"}},
+                      BadCase{"replay_and_bot", {"--replay", "r", "--bot"}},
+                      BadCase{"replay_with_its_own_seed", {"--replay", "r", "--seed", "2"}},
+                      BadCase{"negative_runs", {"--bot", "--runs", "-1"}},
+                      BadCase{"no_minutes", {"--bot", "--minutes", "0"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CommandLine, HelpEndsTheProgramWithoutError) {

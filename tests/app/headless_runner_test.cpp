@@ -34,7 +34,7 @@ class HeadlessRunnerTest : public ::testing::Test {
 
 TEST_F(HeadlessRunnerTest, RunsTheAskedFramesAtOnePeriodOfTheTargetRateEach) {
     runtime.setTargetFrameRate(30);
-    EXPECT_EQ(runHeadless(runtime, 90, stop), 90);
+    EXPECT_EQ(runHeadless(runtime, 90, stop, Pace::asFastAsPossible), 90);
     EXPECT_EQ(counter->frames, 90);
     EXPECT_EQ(runtime.time().frameCount(), 90);
     EXPECT_NEAR(runtime.time().time(), 3.0, 1e-5) << "90 frames of 1/30 s";
@@ -42,18 +42,18 @@ TEST_F(HeadlessRunnerTest, RunsTheAskedFramesAtOnePeriodOfTheTargetRateEach) {
 
 TEST_F(HeadlessRunnerTest, FollowsAChangeOfTheTargetRate) {
     runtime.setTargetFrameRate(60);
-    runHeadless(runtime, 60, stop);
+    runHeadless(runtime, 60, stop, Pace::asFastAsPossible);
     EXPECT_NEAR(runtime.time().time(), 1.0, 1e-5);
 }
 
 TEST_F(HeadlessRunnerTest, EndsWhenTheGameQuits) {
     counter->quitOnFrame = 12;
-    EXPECT_EQ(runHeadless(runtime, 1000, stop), 12);
+    EXPECT_EQ(runHeadless(runtime, 1000, stop, Pace::asFastAsPossible), 12);
 }
 
 TEST_F(HeadlessRunnerTest, EndsWhenStoppedFromOutside) {
     stop = true;
-    EXPECT_EQ(runHeadless(runtime, std::nullopt, stop), 0);
+    EXPECT_EQ(runHeadless(runtime, std::nullopt, stop, Pace::realTime), 0);
 }
 
 }  // namespace

@@ -12,6 +12,12 @@ namespace {
 
 class UiDriverTest : public engine::testing::UiTest {
   protected:
+    struct Case {
+        const char* what;
+        std::function<void()> setUp;
+        const char* mentions;
+    };
+
     ui::UiDriver driver{runtime};
     int logins = 0;
     Object& panel = box("loginPanel", {0, 0}, {600, 400});
@@ -84,6 +90,38 @@ TEST_F(UiDriverTest, AClickThatLoadsASceneFinishesBeforeTheSceneIsReplaced) {
     EXPECT_TRUE(driver.visible("NextScreen"));
     EXPECT_FALSE(driver.visible("LOGIN"));
     EXPECT_EQ(runtime.pendingSceneLoad(), std::nullopt);
+}
+
+TEST_F(UiDriverTest, ATapAtAWidgetsTapPointWorksIt) {
+    const Vec2 point = driver.tapPoint("loginPanel/LOGIN");
+    EXPECT_EQ(point, Vec2(100.0f, 40.0f)) << "the middle of the button";
+    EXPECT_TRUE(tap(point));
+    EXPECT_EQ(logins, 1);
+}
+
+TEST_F(UiDriverTest, NoTapPointWhereAPlayerCouldNotPress) {
+    int covers = 0;
+    const Case cases[] = {
+        {"not interactable", [&] { login.setInteractable(false); }, "not interactable"},
+        {"covered",
+         [&] {
+             button("Popup", {50, 0}, {300, 100}, covers);
+         },
+         "\"LOGIN\" is covered by \"Popup\""},
+        {"draws nothing", [&] { login.object().getComponent<ui::Image>()->setEnabled(false); },
+         "\"LOGIN\" draws nothing on the screen to press"},
+    };
+    for (const Case& c : cases) {
+        c.setUp();
+        try {
+            driver.tapPoint("LOGIN");
+            ADD_FAILURE() << c.what << ": a tap point was given";
+        } catch (const std::logic_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos)
+                << c.what << ": " << e.what();
+        }
+        login.setInteractable(true);
+    }
 }
 
 }  // namespace

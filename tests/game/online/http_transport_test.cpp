@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <set>
+#include <thread>
 
 #include "tests/game/online/loopback_http_server.h"
 
@@ -75,6 +76,38 @@ TEST(HttpTransport, AThrowingHandlerCostsTheOthersNothing) {
         [&] { return delivered.size() == 4; }));
     EXPECT_TRUE(threw);
     EXPECT_EQ(transport.pending(), 0u);
+}
+
+// Answers with the request's path, the slow paths late.
+void pathAnswer(const httplib::Request& request, httplib::Response& response) {
+    if (request.path == "/slow") std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    if (request.path == "/stall") std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    response.set_content(request.path, "text/plain");
+}
+
+TEST(HttpTransport, InStepDeliversEveryAnswerInTheOrderOfTheCallsOrNoneAfterTheTimeout) {
+    testing::LoopbackHttpServer server(pathAnswer);
+    HttpTransport transport;
+    std::vector<HttpResponse> delivered;
+    for (const char* path : {"/slow", "/a", "/b"})
+        transport.submit(std::make_unique<RecordingExchange>(get(server.url() + path), delivered));
+    EXPECT_EQ(transport.pumpInStep(std::chrono::seconds(10)), 3u);
+    ASSERT_EQ(delivered.size(), 3u) << "the fast answers waited for the slow one";
+    EXPECT_EQ(delivered[0].body, "/slow");
+    EXPECT_EQ(delivered[1].body, "/a");
+    EXPECT_EQ(delivered[2].body, "/b");
+
+    transport.submit(std::make_unique<RecordingExchange>(get(server.url() + "/stall"), delivered));
+    try {
+        transport.pumpInStep(std::chrono::milliseconds(50));
+        FAIL() << "an answer that has not come is not waited for beyond the timeout";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "1 of 1 backend requests had no answer after 50 ms");
+    }
+    EXPECT_EQ(delivered.size(), 3u);
+    EXPECT_EQ(transport.pumpInStep(std::chrono::seconds(10)), 1u);
+    EXPECT_EQ(delivered.back().body, "/stall");
+    EXPECT_EQ(transport.pumpInStep(std::chrono::milliseconds(1)), 0u) << "nothing left to wait for";
 }
 
 // A self-signed certificate for 127.0.0.1 with its key, written as PEM files.

@@ -1,0 +1,99 @@
+#include "app/bot/run_director.h"
+
+#include "engine/particles/particle_emitter.h"
+#include "engine/platform/log.h"
+#include "engine/scene/runtime.h"
+#include "game/combat/properties.h"
+#include "game/core/game_manager.h"
+#include "game/core/scene_system.h"
+#include "game/online/account_controller.h"
+#include "game/run/exit_beacon.h"
+#include "game/run/spawn_manager.h"
+
+namespace app {
+namespace {
+
+bool playerDead() {
+    const engine::Object* player = game::gameManager::playerReference.get();
+    const auto* values = player ? player->getComponent<game::properties>() : nullptr;
+    return values && values->health <= 0;
+}
+
+bool gameOverShown() {
+    const engine::Object* window = game::gameManager::gameOverWindow.get();
+    return window && window->activeInHierarchy();
+}
+
+}  // namespace
+
+RunDirector::RunDirector(engine::Runtime& runtime, std::int32_t runs, std::int32_t startDifficulty,
+                         std::int32_t levelsPerRun)
+    : runtime_(runtime),
+      ui_(runtime),
+      runs_(runs),
+      startDifficulty_(startDifficulty),
+      levelsPerRun_(levelsPerRun) {}
+
+bool RunDirector::menuReady() const {
+    const auto& account = game::AccountController::controller;
+    return runtime_.scene().buildIndex() == game::SceneSystem::mainIndex && account &&
+           account->signedIn && ui_.visible("MainMenu/Levels") &&
+           !ui_.visible("MainMenu/Levels/Waiting") && !ui_.visible("MenuPanels/ResultsPanel");
+}
+
+void RunDirector::direct() {
+    if (runtime_.scene().buildIndex() == game::SceneSystem::levelIndex) {
+        starting_ = false;
+        directLevel();
+        return;
+    }
+    level_.reset();
+    if (starting_ || !menuReady()) return;
+    if (runs_ != 0 && started_ >= runs_) {
+        done_ = true;
+        return;
+    }
+    ++started_;
+    starting_ = true;
+    game::SceneSystem::isRank = true;
+    game::SceneSystem::startGame(startDifficulty_);
+}
+
+bool RunDirector::exitOpen() {
+    if (!exit_) {
+        const auto exits = runtime_.scene().findAll<game::exitBeacon>();
+        if (!exits.empty()) exit_ = exits.front();
+    }
+    return exit_ && exit_->particle && exit_->particle->playing();
+}
+
+void RunDirector::directLevel() {
+    game::spawnManager* level = game::spawnManager::SpawnManager.get();
+    if (level != level_.get()) {
+        level_ = level;
+        exit_.reset();
+        levelStart_ = runtime_.time().time();
+        deadSince_.reset();
+        return;
+    }
+    if (runtime_.pendingSceneLoad()) return;
+    const double now = runtime_.time().time();
+    if (playerDead() && !gameOverShown()) {
+        if (!deadSince_) deadSince_ = now;
+    } else {
+        deadSince_.reset();
+    }
+    if (deadSince_ && now - *deadSince_ > deadSecondsLimit) {
+        engine::log::info("bot: the player died and no game-over window ends the run");
+        game::SceneSystem::backToMain();
+    } else if (now - levelStart_ > levelSecondsLimit) {
+        engine::log::warning("bot: difficulty {} not cleared in {} s; the run is given up",
+                             game::gameManager::difficultyModifier, levelSecondsLimit);
+        game::SceneSystem::backToMain();
+    } else if (game::SceneSystem::runLevel + 1 >= levelsPerRun_ && exitOpen()) {
+        engine::log::info("bot: {} levels cleared; the run ends", levelsPerRun_);
+        game::SceneSystem::backToMain();
+    }
+}
+
+}  // namespace app
