@@ -76,6 +76,8 @@ void ScreenTour::buildSteps() {
          nothing},
         panel("paragon-confirm", "ParagonMenu/ParagonPanel/Health/Upgrade",
               "ParagonMenu/ParagonPanel/Confirm", "ParagonMenu/ParagonPanel/Close"),
+        panel("settings", "MainMenu/Levels/Settings", "MenuPanels/SettingsPanel",
+              "MenuPanels/SettingsPanel/Close"),
         panel("email-login", "MainMenu/RecoveryButton", "MenuPanels/AddLoginPanel",
               "MenuPanels/AddLoginPanel/Close"),
         panel("ranking-empty", "OnlineMenu/Buttons/Leaderboard", "Leaderboards/LeaderboardPanel",
