@@ -1,7 +1,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -10,13 +9,16 @@
 
 namespace game::testing {
 
-// A path in the temporary folder that belongs to the running test alone (ctest runs tests in
-// parallel processes); any file left there by an earlier run is removed.
+// This test process's own folder in the temporary directory; it is removed, with everything the
+// tests put in it, when the process's tests end.
+std::filesystem::path processTempFolder();
+
+// A path that belongs to the running test alone (ctest runs tests in parallel processes).
 inline std::filesystem::path tempFile(const std::string& suffix) {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string name = std::string(test->test_suite_name()) + "." + test->name() + "." +
-                             std::to_string(::getpid()) + "." + suffix;
-    auto path = std::filesystem::path(::testing::TempDir()) / name;
+    const std::string name =
+        std::string(test->test_suite_name()) + "." + test->name() + "." + suffix;
+    auto path = processTempFolder() / name;
     std::filesystem::remove_all(path);
     return path;
 }
