@@ -192,7 +192,7 @@ void lootDrop::update() {
         enableColTimer = 0.0f;
         col->setEnabled(false);
     } else if (enableColTimer > armSeconds) {
-        col->setEnabled(true);
+        col->setEnabled(!pickupHold::findWindowOpen());
     }
     const auto dt = static_cast<float>(runtime().time().deltaTime());
     timer += dt;
@@ -203,8 +203,9 @@ void lootDrop::update() {
 
 void lootDrop::onTriggerEnter(engine::Collider& other) {
     // Held once: a second collider of the player in the same step changes nothing; a drop
-    // already taken holds nobody.
-    if (player || object().destroying()) return;
+    // already taken holds nobody; one touched in the step another find's window opened in
+    // waits for that window to close.
+    if (player || object().destroying() || pickupHold::findWindowOpen()) return;
     player = pickupHold::holdToucher(other);
     if (!player) return;
     LootWindow* window = gameManager::lootWindow.get();

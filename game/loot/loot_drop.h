@@ -55,7 +55,7 @@ class lootDrop : public engine::Behaviour {
     int32_t speed = 0;
     int32_t atkSpeed = 0;
     int32_t statusRes = 0;
-    // The pickup trigger; armed only while no enemy is alive.
+    // The pickup trigger; armed only while no enemy is alive and no find's window is open.
     engine::Ref<engine::SphereCollider> col;
     // The player that touched the drop; empty until then.
     engine::Ref<engine::Object> player;

@@ -9,6 +9,8 @@
 #include "game/combat/player_properties.h"
 #include "game/combat/targeting.h"
 #include "game/core/game_manager.h"
+#include "game/loot/loot_window.h"
+#include "game/loot/protocol_window.h"
 
 namespace game::pickupHold {
 
@@ -16,6 +18,13 @@ bool levelClear() {
     engine::Object* player = gameManager::playerReference.get();
     const auto* aim = player ? player->getComponent<targeting>() : nullptr;
     return aim && aim->allEnemies.empty();
+}
+
+bool findWindowOpen() {
+    const auto open = [](const auto& window) {
+        return window && window->object().activeInHierarchy();
+    };
+    return open(gameManager::lootWindow) || open(gameManager::protocolWindow);
 }
 
 engine::Object* holdToucher(const engine::Collider& other) {

@@ -17,6 +17,10 @@ namespace pickupHold {
 
 // The player's list of living enemies is empty; false while there is no player to ask.
 bool levelClear();
+// An equipment or protocol window is open. A drop is not taken while one is: its trigger stays
+// off, so that a player standing on it enters it anew once the window closes, and finds lying
+// on each other open their windows one after the other.
+bool findWindowOpen();
 // When `other` carries the player's properties: stops the player (no steering, no velocity),
 // hides the touch controls and the upgrade panel and returns the player object; else nullptr.
 engine::Object* holdToucher(const engine::Collider& other);

@@ -53,7 +53,7 @@ void protocolDrop::randomize() {
 }
 
 void protocolDrop::update() {
-    col->setEnabled(pickupHold::levelClear());
+    col->setEnabled(pickupHold::levelClear() && !pickupHold::findWindowOpen());
     timer_ += runtime().time().deltaTime();
     if (rb && engine::approxEqual(rb->velocity(), engine::Vec3{0.0f}) && timer_ > settleSeconds)
         pickupHold::settle(*this, rb);
@@ -61,8 +61,9 @@ void protocolDrop::update() {
 
 void protocolDrop::onTriggerEnter(engine::Collider& other) {
     // Held once: a second collider of the player in the same step changes nothing; a drop
-    // already taken holds nobody.
-    if (player || object().destroying()) return;
+    // already taken holds nobody; one touched in the step another find's window opened in
+    // waits for that window to close.
+    if (player || object().destroying() || pickupHold::findWindowOpen()) return;
     player = pickupHold::holdToucher(other);
     if (!player) return;
     protocolWindow* window = gameManager::protocolWindow.get();

@@ -18,8 +18,9 @@ struct inventoryItemStats;
 
 // A protocol drop: rolls a lasting protocol when created (icon, level = difficulty, one main
 // stat 1 or 2 by kind, five secondary stats 0 or 1, the tier prefix from how many are 1),
-// comes to rest, is armed whenever no enemy is alive, and on contact holds the player and
-// opens the protocol window, whose confirm grants the protocol to the player's inventory.
+// comes to rest, is armed whenever no enemy is alive and no find's window is open, and on
+// contact holds the player and opens the protocol window, whose confirm grants the protocol to
+// the player's inventory.
 class protocolDrop : public engine::Behaviour {
   public:
     // The pickup trigger.

@@ -132,5 +132,39 @@ TEST_F(ProtocolDropTest, TouchingOpensTheWindowAndKeepingGrantsTheProtocolOnce) 
                               {"isEquipped", -1}}));
 }
 
+TEST_F(ProtocolDropTest, FindsLyingOnEachOtherOpenTheirWindowsOneAfterTheOther) {
+    // Enemies killed at one spot leave their finds on each other: one touch enters them all in
+    // the same step, and each must still be offered once the one before it is answered.
+    BackendFixture net;
+    onlineServices().backend = &net.backend;
+    ASSERT_TRUE(net.signIn());
+    LootWindow& lootWindow = *LootFixture::window;
+    window->object().setActive(false);
+    const engine::Vec3 spot{4.0f, 0.3f, 4.0f};
+    engine::Ref<engine::Object> finds[] = {&makeProtocol(spot).object(),
+                                           &makeProtocol(spot).object(), &makeDrop(spot).object()};
+    step(64 * 3);
+    props->object().transform().setPosition(spot + engine::Vec3{0, 0.7f, 0});
+    for (int answered = 0; answered < 3; ++answered) {
+        step(2);
+        const bool protocolOpen = window->object().activeSelf();
+        ASSERT_NE(protocolOpen, lootWindow.object().activeSelf())
+            << "one window at a time, after " << answered << " answered";
+        if (protocolOpen) {
+            window->ok();
+        } else {
+            lootWindow.sell();
+        }
+        step();
+        const int lying = static_cast<int>(std::count_if(
+            std::begin(finds), std::end(finds), [](const auto& find) { return bool(find); }));
+        EXPECT_EQ(lying, 2 - answered) << "the answered find is taken";
+    }
+    step(2);
+    EXPECT_FALSE(window->object().activeSelf());
+    EXPECT_FALSE(lootWindow.object().activeSelf());
+    EXPECT_TRUE(steering->movable);
+}
+
 }  // namespace
 }  // namespace game::testing
