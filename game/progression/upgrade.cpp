@@ -129,7 +129,7 @@ void upgrade::drawSlot(int32_t slot, bool finalSpin) {
     shown = pool[static_cast<size_t>(drawn)];
     image.sprite = shown->sprite;
     // The final perks leave the pool at once, so the three come from different entries.
-    if (finalSpin) pool.erase(pool.begin() + drawn);
+    if (finalSpin) pool.erase(static_cast<size_t>(drawn));
 }
 
 void upgrade::selectSlot(int32_t index) {

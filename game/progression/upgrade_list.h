@@ -1,16 +1,13 @@
 #pragma once
 
-#include <memory>
-#include <vector>
-
-#include "game/progression/upgrade_set.h"
+#include "game/progression/perk_pool.h"
 
 namespace game {
 
 // The roulette's two draw pools. Process-wide and never cleared: every start of a perk list
 // appends to them, every finished roulette removes its three final perks.
 struct UpgradeList {
-    using pool = std::vector<std::shared_ptr<const upgradeSet>>;
+    using pool = perkPool;
 
     // Drawn from at difficulty 5 and below.
     static inline pool tutorialUpgrades;

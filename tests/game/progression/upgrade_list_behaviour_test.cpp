@@ -50,6 +50,8 @@ TEST_F(UpgradeListBehaviourTest, EveryStartAppendsTheListsInOrderWithoutClearing
     const UpgradeList::pool fullPool{b->data, c->data, b->data, c->data};
     EXPECT_EQ(UpgradeList::tutorialUpgrades, tutorialPool) << "references to the assets' records";
     EXPECT_EQ(UpgradeList::allUpgrades, fullPool);
+    EXPECT_EQ(UpgradeList::allUpgrades.size(), 4u);
+    EXPECT_EQ(UpgradeList::allUpgrades.count(c->data), 2u);
 }
 
 TEST_F(UpgradeListBehaviourTest, AnEmptyEntryIsNamedAndLeavesBothPoolsAsTheyWere) {

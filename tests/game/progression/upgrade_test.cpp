@@ -135,10 +135,9 @@ TEST_F(UpgradeTest, TheFinalSpinTakesItsThreePerksOutOfThePool) {
                                             panel().upgradeSlots[2].get()};
     EXPECT_EQ(shown.size(), 3u) << "three different entries";
     ASSERT_EQ(UpgradeList::allUpgrades.size(), before.size() - 3);
-    for (const auto& entry : before) {
-        const bool left =
-            std::find(UpgradeList::allUpgrades.begin(), UpgradeList::allUpgrades.end(), entry) !=
-            UpgradeList::allUpgrades.end();
+    for (size_t i = 0; i < before.size(); ++i) {
+        const auto& entry = before[i];
+        const bool left = UpgradeList::allUpgrades.count(entry) == 1;
         EXPECT_NE(left, shown.count(entry.get()) == 1) << "removed exactly the perks shown";
     }
 }
