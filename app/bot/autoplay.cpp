@@ -14,6 +14,7 @@
 #include "engine/input/scripted_input.h"
 #include "engine/platform/log.h"
 #include "engine/scene/runtime.h"
+#include "engine/services/rewarded_video.h"
 
 namespace app {
 namespace {
@@ -60,9 +61,17 @@ Autoplay::Autoplay(engine::Runtime& runtime, AutoplaySettings settings)
         bot_ = std::make_unique<BotPlayer>(runtime_, botInput_);
         input_ = botInput_;
     }
+    engine::RewardedVideo& videos = engine::RewardedVideo::of(runtime_);
+    if (settings_.replay) {
+        // A revive video's outcome is part of the run: the replay's videos play as recorded.
+        engine::RewardedVideoSettings recorded = videos.settings();
+        recorded.mode = settings_.replay->header.videos;
+        videos.configure(std::move(recorded));
+    }
     if (!settings_.recordFile.empty()) {
-        InputRecordHeader header{settings_.seed,         settings_.startDifficulty, settings_.runs,
-                                 settings_.levelsPerRun, settings_.backend,         utcNow()};
+        const InputRecordHeader header{
+            settings_.seed,    settings_.startDifficulty, settings_.runs, settings_.levelsPerRun,
+            settings_.backend, videos.settings().mode,    utcNow()};
         writer_ = std::make_unique<InputRecordWriter>(settings_.recordFile, header);
         input_ = std::make_shared<RecordingInput>(input_, *writer_);
     }

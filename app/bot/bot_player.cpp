@@ -106,14 +106,15 @@ void BotPlayer::play() {
         tapHeld_ = false;
         return;
     }
-    if (answerPanels()) return;
+    if (answerGameOver() || answerPanels()) return;
     engine::Object* player = game::gameManager::playerReference.get();
     if (runtime_.scene().buildIndex() != game::SceneSystem::levelIndex || !player ||
         !alive(*player)) {
-        steer(engine::Vec2{0.0f});
-        input_->setButton("Fire1", false);
+        // Nothing to steer: the menu, or a dead player whose revive video plays.
+        holdStill();
         return;
     }
+    videoTried_ = coinsTried_ = false;
     if (waveLasts()) {
         fight(*player);
     } else {
@@ -139,14 +140,28 @@ bool BotPlayer::answerPanels() {
     };
     for (const Panel& open : panels) {
         if (!ui_.visible(open.panel)) continue;
-        steer(engine::Vec2{0.0f});
-        input_->setButton("Fire1", false);
+        holdStill();
         for (const char* answer : open.answers) {
             if (ui_.visible(answer) && tap(answer)) break;
         }
         return true;
     }
     return false;
+}
+
+bool BotPlayer::answerGameOver() {
+    static const std::string window = "GameOverCanvas/GameOver";
+    static const std::string video = window + "/ReviveVideo";
+    static const std::string coins = window + "/Revive";
+    if (!ui_.visible(window)) return false;
+    holdStill();
+    if (runtime_.time().unscaledTime() < nextTapAt_) return true;
+    if (!videoTried_ && ui_.visible(video) && tap(video)) {
+        videoTried_ = true;
+    } else if (!coinsTried_ && ui_.visible(coins) && tap(coins)) {
+        coinsTried_ = true;
+    }
+    return true;
 }
 
 bool BotPlayer::tap(const std::string& widget) {
@@ -200,17 +215,20 @@ void BotPlayer::walkOn(engine::Object& player) {
     engine::Object* drop = nullptr;
     const std::optional<engine::Vec3> goal = nextGoal(player, drop);
     const engine::Vec3 here = player.transform().position();
-    // A drop stood on that opens no window (another find lying on it took the touch) is
-    // passed by; the passed ones of a level gone are forgotten.
+    // A drop that opens no window within kDropPatience of first coming within reach is passed
+    // by (the player may stand at its edge, in and out of reach); the passed ones of a level
+    // gone are forgotten.
     std::erase_if(passedDrops_, [](const engine::Ref<engine::Object>& passed) { return !passed; });
     const double now = runtime_.time().time();
-    if (!drop || glm::distance(*goal, here) > kDropReach) {
-        onDropSince_.reset();
-    } else if (!onDropSince_) {
-        onDropSince_ = now;
-    } else if (now - *onDropSince_ > kDropPatience) {
+    if (drop != goalDrop_.get()) {
+        goalDrop_ = drop;
+        inReachSince_.reset();
+    }
+    if (drop && !inReachSince_ && glm::distance(*goal, here) <= kDropReach) inReachSince_ = now;
+    if (drop && inReachSince_ && now - *inReachSince_ > kDropPatience) {
         passedDrops_.emplace_back(drop);
-        onDropSince_.reset();
+        goalDrop_.reset();
+        inReachSince_.reset();
     }
     steer(goal ? stickToward(runtime_, here, *goal, 0.2f) : engine::Vec2{0.0f});
 }
@@ -249,6 +267,11 @@ std::optional<engine::Vec3> BotPlayer::nextGoal(const engine::Object& player,
         level->blocks[wave]->trigger->activeInHierarchy())
         return level->blocks[wave]->trigger->transform().position();
     return std::nullopt;
+}
+
+void BotPlayer::holdStill() {
+    steer(engine::Vec2{0.0f});
+    input_->setButton("Fire1", false);
 }
 
 void BotPlayer::steer(engine::Vec2 stick) {

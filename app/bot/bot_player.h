@@ -24,7 +24,10 @@ namespace app {
 // Its policy, in order: a tap pressed last frame is let go; an open panel is answered by a tap
 // on its button (the upgrade prompt's "Go on", the roulette's middle slot and then "Confirm",
 // "Equip" for every equipment find, "Keep" for every protocol, "Got it" on a tutorial
-// lesson once it shows, "Continue" under a run's results); while enemies live or come it
+// lesson once it shows, "Continue" under a run's results); the game-over window of a death is
+// answered once by the video revive, and by the coins revive when the video button is gone or
+// did not revive (the coins button shows only to a player who has the coins), then left to its
+// countdown; while enemies live or come it
 // holds fire, circles any enemy within 4 m (diving past one within 2 m, every 2 s at most),
 // stands between 4 and 9 m, and walks up to the nearest when it is farther or when no enemy
 // has been hit for 4 s; with the wave gone it picks up the
@@ -41,22 +44,29 @@ class BotPlayer {
 
   private:
     bool answerPanels();
+    bool answerGameOver();
     bool tap(const std::string& widget);
     void fight(engine::Object& player);
     void walkOn(engine::Object& player);
     // The next place to walk to; `drop` is set when it is a drop's.
     std::optional<engine::Vec3> nextGoal(const engine::Object& player, engine::Object*& drop) const;
     void steer(engine::Vec2 stick);
+    void holdStill();
 
     engine::Runtime& runtime_;
     std::shared_ptr<engine::ScriptedInput> input_;
     engine::ui::UiDriver ui_;
     bool tapHeld_ = false;
+    // What the game-over window of this death has been answered with.
+    bool videoTried_ = false;
+    bool coinsTried_ = false;
     double nextTapAt_ = 0.0;
     double nextDiveAt_ = 0.0;
     double lastHitAt_ = 0.0;
     std::int64_t lastEnemyHealth_ = 0;
-    std::optional<double> onDropSince_;
+    // The drop walked to, and since when it has been within reach.
+    engine::Ref<engine::Object> goalDrop_;
+    std::optional<double> inReachSince_;
     std::vector<engine::Ref<engine::Object>> passedDrops_;
 };
 

@@ -13,7 +13,7 @@ namespace {
 using nlohmann::json;
 
 constexpr const char* kKind = "prismfall-input";
-constexpr int kVersion = 1;
+constexpr int kVersion = 2;
 // A frame's line is well under this; anything longer is not a record of ours.
 constexpr std::size_t kMaxLineBytes = 4096;
 
@@ -160,6 +160,11 @@ InputRecordHeader readHeader(const LineReader& reader) {
     header.runs = static_cast<std::int32_t>(reader.integer("runs", 0, 1000000));
     header.levelsPerRun = static_cast<std::int32_t>(reader.integer("levelsPerRun", 1, 1000000));
     header.backend = reader.text("backend");
+    try {
+        header.videos = engine::rewardedVideoModeNamed(reader.text("videos"));
+    } catch (const std::invalid_argument& error) {
+        reader.fail(fmt::format("\"videos\" {}", error.what()));
+    }
     header.recordedAt = reader.text("recordedAt");
     return header;
 }
@@ -227,6 +232,7 @@ InputRecordWriter::InputRecordWriter(const std::filesystem::path& file,
               {"runs", header.runs},
               {"levelsPerRun", header.levelsPerRun},
               {"backend", header.backend},
+              {"videos", engine::toString(header.videos)},
               {"recordedAt", header.recordedAt}}
              .dump());
 }

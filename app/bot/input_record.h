@@ -4,8 +4,9 @@
 // start of each level to find where a replay drifts, and the end with the final hash. JSON
 // lines:
 //
-//   {"record":"prismfall-input","version":1,"seed":1,"startDifficulty":0,"runs":1,
-//    "levelsPerRun":30,"backend":"embedded","recordedAt":"2026-12-26T06:00:00Z"}
+//   {"record":"prismfall-input","version":2,"seed":1,"startDifficulty":0,"runs":1,
+//    "levelsPerRun":30,"backend":"embedded","videos":"normal",
+//    "recordedAt":"2026-12-26T06:00:00Z"}
 //   {"frame":12,"input":{"h":0.5,"v":-1,"buttons":["Fire1"],"pointer":[640,360],"held":true}}
 //   {"frame":300,"checkpoint":"3f2a..."}
 //   {"end":5400,"hash":"9c1e..."}
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "engine/input/input_source.h"
+#include "engine/services/rewarded_video.h"
 
 namespace app {
 
@@ -27,6 +29,8 @@ struct InputRecordHeader {
     std::int32_t levelsPerRun = 30;
     // "embedded", or the URL of the backend the run played against.
     std::string backend = "embedded";
+    // How the rewarded videos played (a revive video's outcome is part of the run).
+    engine::RewardedVideoMode videos = engine::RewardedVideoMode::Normal;
     // When the recording began (UTC, ISO 8601); nothing in play reads the wall clock.
     std::string recordedAt;
 };

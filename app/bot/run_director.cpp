@@ -3,7 +3,6 @@
 #include "engine/particles/particle_emitter.h"
 #include "engine/platform/log.h"
 #include "engine/scene/runtime.h"
-#include "game/combat/properties.h"
 #include "game/core/game_manager.h"
 #include "game/core/scene_system.h"
 #include "game/online/account_controller.h"
@@ -11,20 +10,6 @@
 #include "game/run/spawn_manager.h"
 
 namespace app {
-namespace {
-
-bool playerDead() {
-    const engine::Object* player = game::gameManager::playerReference.get();
-    const auto* values = player ? player->getComponent<game::properties>() : nullptr;
-    return values && values->health <= 0;
-}
-
-bool gameOverShown() {
-    const engine::Object* window = game::gameManager::gameOverWindow.get();
-    return window && window->activeInHierarchy();
-}
-
-}  // namespace
 
 RunDirector::RunDirector(engine::Runtime& runtime, std::int32_t runs, std::int32_t startDifficulty,
                          std::int32_t levelsPerRun)
@@ -73,20 +58,10 @@ void RunDirector::directLevel() {
         level_ = level;
         exit_.reset();
         levelStart_ = runtime_.time().time();
-        deadSince_.reset();
         return;
     }
     if (runtime_.pendingSceneLoad()) return;
-    const double now = runtime_.time().time();
-    if (playerDead() && !gameOverShown()) {
-        if (!deadSince_) deadSince_ = now;
-    } else {
-        deadSince_.reset();
-    }
-    if (deadSince_ && now - *deadSince_ > deadSecondsLimit) {
-        engine::log::info("bot: the player died and no game-over window ends the run");
-        game::SceneSystem::backToMain();
-    } else if (now - levelStart_ > levelSecondsLimit) {
+    if (runtime_.time().time() - levelStart_ > levelSecondsLimit) {
         engine::log::warning("bot: difficulty {} not cleared in {} s; the run is given up",
                              game::gameManager::difficultyModifier, levelSecondsLimit);
         game::SceneSystem::backToMain();

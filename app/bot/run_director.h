@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 
 #include "engine/scene/ref.h"
 #include "engine/ui/ui_driver.h"
@@ -24,12 +23,11 @@ namespace app {
 // (by the bot's tap), it starts the next run as a ranked run at the start difficulty, the way
 // `--level` starts one (a fresh account has no card for most difficulties). A level that lasts
 // longer than `levelSecondsLimit` of game time is given up: the run goes back to the main menu; so
-// is one whose player has lain dead for `deadSecondsLimit` with no game-over window to end the run,
-// and one that has cleared `levelsPerRun` levels (the last as soon as its exit opens).
+// is one that has cleared `levelsPerRun` levels (the last as soon as its exit opens). A death is
+// the game's to end, by its game-over window's countdown.
 class RunDirector {
   public:
     static constexpr double levelSecondsLimit = 900.0;
-    static constexpr double deadSecondsLimit = 5.0;
 
     // `runs` 0: runs without end.
     RunDirector(engine::Runtime& runtime, std::int32_t runs, std::int32_t startDifficulty,
@@ -57,7 +55,6 @@ class RunDirector {
     engine::Ref<game::spawnManager> level_;
     engine::Ref<game::exitBeacon> exit_;
     double levelStart_ = 0.0;
-    std::optional<double> deadSince_;
 };
 
 }  // namespace app

@@ -26,22 +26,43 @@ std::string_view toString(ShowResult result) {
     return "unknown";
 }
 
+namespace {
+
+constexpr RewardedVideoMode kModes[] = {RewardedVideoMode::Normal, RewardedVideoMode::NeverReady,
+                                        RewardedVideoMode::FailShows, RewardedVideoMode::SkipShows};
+
+}  // namespace
+
+std::string_view toString(RewardedVideoMode mode) {
+    switch (mode) {
+        case RewardedVideoMode::Normal:
+            return "normal";
+        case RewardedVideoMode::NeverReady:
+            return "never-ready";
+        case RewardedVideoMode::FailShows:
+            return "fail";
+        case RewardedVideoMode::SkipShows:
+            return "skip";
+    }
+    return "unknown";
+}
+
+RewardedVideoMode rewardedVideoModeNamed(std::string_view name) {
+    for (RewardedVideoMode mode : kModes) {
+        if (toString(mode) == name) return mode;
+    }
+    throw std::invalid_argument(
+        fmt::format("'{}' is not one of normal, never-ready, fail, skip", name));
+}
+
 RewardedVideoSettings RewardedVideoSettings::fromEnvironment() {
     RewardedVideoSettings settings;
     const char* wanted = std::getenv("PRISMFALL_ADS");
     if (!wanted) return settings;
-    const std::string_view mode(wanted);
-    if (mode == "normal") {
-        settings.mode = RewardedVideoMode::Normal;
-    } else if (mode == "never-ready") {
-        settings.mode = RewardedVideoMode::NeverReady;
-    } else if (mode == "fail") {
-        settings.mode = RewardedVideoMode::FailShows;
-    } else if (mode == "skip") {
-        settings.mode = RewardedVideoMode::SkipShows;
-    } else {
-        throw std::invalid_argument(
-            fmt::format("PRISMFALL_ADS='{}' is not one of normal, never-ready, fail, skip", mode));
+    try {
+        settings.mode = rewardedVideoModeNamed(wanted);
+    } catch (const std::invalid_argument& error) {
+        throw std::invalid_argument(fmt::format("PRISMFALL_ADS: {}", error.what()));
     }
     return settings;
 }

@@ -57,6 +57,11 @@ enum class RewardedVideoMode {
     SkipShows,
 };
 
+// "normal", "never-ready", "fail", "skip": the names PRISMFALL_ADS takes.
+std::string_view toString(RewardedVideoMode mode);
+// Throws std::invalid_argument naming an unknown name.
+RewardedVideoMode rewardedVideoModeNamed(std::string_view name);
+
 struct RewardedVideoSettings {
     // The identifier used when the game does not name one.
     std::string defaultGameId = "prismfall-local";

@@ -1,8 +1,10 @@
 """The bot's whole-program behaviour: the same seed plays the same three levels twice, a record
-replays to its hash, and a replay refuses a cut-off record and reports one whose input was
-changed. Run by ctest: bot_play_test.py PRISMFALL."""
+replays to its hash, a replay refuses a cut-off record and reports one whose input was changed,
+and a dead bot revives by the rewarded video when it plays. Run by ctest: bot_play_test.py
+PRISMFALL."""
 
 import json
+import os
 import subprocess
 import sys
 import tempfile
@@ -12,9 +14,13 @@ from pathlib import Path
 PROGRAM = None
 
 
-def prismfall(*arguments):
+def prismfall(*arguments, videos=None):
+    environment = dict(os.environ)
+    environment.pop("PRISMFALL_ADS", None)
+    if videos:
+        environment["PRISMFALL_ADS"] = videos
     return subprocess.run([PROGRAM, *map(str, arguments)], capture_output=True, text=True,
-                          timeout=600)
+                          timeout=600, env=environment)
 
 
 class BotPlay(unittest.TestCase):
@@ -87,6 +93,51 @@ class BotPlay(unittest.TestCase):
         done = prismfall("--replay", edited)
         self.assertEqual(done.returncode, 1, done.stderr[-2000:])
         self.assertIn("the replay drifted from the recording", done.stdout)
+
+
+class BotRevive(unittest.TestCase):
+    # At difficulty 60 the bot dies in its first level within about a minute of game time.
+    DEADLY = ("--bot", "--seed", 3, "--start-difficulty", 60, "--levels-per-run", 1)
+    VIDEOS = ("normal", "fail", "skip")
+
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.TemporaryDirectory()
+        cls.root = Path(cls.folder.name)
+        cls.plays = {videos: prismfall(*cls.DEADLY, "--report", cls.root / videos, "--record",
+                                       cls.root / f"{videos}.jsonl", videos=videos)
+                     for videos in cls.VIDEOS}
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.folder.cleanup()
+
+    def records(self, videos):
+        done = self.plays[videos]
+        self.assertEqual(done.returncode, 0, done.stderr[-2000:])
+        read = [[json.loads(line) for line in (self.root / videos / name).read_text().splitlines()]
+                for name in ("levels.jsonl", "runs.jsonl")]
+        self.assertEqual([len(records) for records in read], [1, 1], videos)
+        return read[0][0], read[1][0]
+
+    def test_a_dead_bot_revives_only_by_a_finished_video_and_the_second_death_ends_the_run(self):
+        for videos, revives in (("normal", True), ("fail", False), ("skip", False)):
+            level, run = self.records(videos)
+            self.assertEqual(level["outcome"], "died", videos)
+            self.assertEqual(run["outcome"], "died", videos)
+            self.assertEqual(level["revived"], revives, videos)
+            self.assertEqual(run["revived"], revives, videos)
+        revived, failed, skipped = (self.records(videos)[0]["seconds"] for videos in self.VIDEOS)
+        self.assertEqual(failed, skipped, "the same death, and no revive")
+        self.assertGreater(revived, failed, "the revived bot played on")
+
+    def test_a_revived_run_replays_with_its_recorded_videos(self):
+        self.records("normal")
+        record = self.root / "normal.jsonl"
+        self.assertEqual(json.loads(record.read_text().splitlines()[0])["videos"], "normal")
+        done = prismfall("--replay", record, videos="fail")
+        self.assertEqual(done.returncode, 0, done.stdout + done.stderr[-2000:])
+        self.assertIn("the replay ends where the recording ended", done.stdout)
 
 
 if __name__ == "__main__":

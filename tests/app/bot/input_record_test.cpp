@@ -24,8 +24,9 @@ void writeText(const std::filesystem::path& file, const std::string& text) {
 }
 
 const std::string kHeader =
-    R"({"record":"prismfall-input","version":1,"seed":7,"startDifficulty":3,"runs":2,)"
-    R"("levelsPerRun":30,"backend":"embedded","recordedAt":"2026-12-26T06:00:00Z"})";
+    R"({"record":"prismfall-input","version":2,"seed":7,"startDifficulty":3,"runs":2,)"
+    R"("levelsPerRun":30,"backend":"embedded","videos":"normal",)"
+    R"("recordedAt":"2026-12-26T06:00:00Z"})";
 
 TEST(InputRecord, WhatIsWrittenReadsBackFrameByFrame) {
     const auto file = tempPath("record.jsonl");
@@ -39,7 +40,9 @@ TEST(InputRecord, WhatIsWrittenReadsBackFrameByFrame) {
     tapping.pointerPosition = {640.5f, 359.25f};
     tapping.keys.set(static_cast<std::size_t>(engine::Key::Escape));
     {
-        InputRecordWriter writer(file, {7, 3, 2, 30, "embedded", "2026-12-26T06:00:00Z"});
+        InputRecordWriter writer(file,
+                                 {7, 3, 2, 30, "embedded", engine::RewardedVideoMode::FailShows,
+                                  "2026-12-26T06:00:00Z"});
         writer.frame(0, engine::InputState{});
         writer.frame(1, moving);
         writer.frame(2, moving);
@@ -52,6 +55,7 @@ TEST(InputRecord, WhatIsWrittenReadsBackFrameByFrame) {
     EXPECT_EQ(record.header.seed, 7u);
     EXPECT_EQ(record.header.startDifficulty, 3);
     EXPECT_EQ(record.header.runs, 2);
+    EXPECT_EQ(record.header.videos, engine::RewardedVideoMode::FailShows);
     EXPECT_EQ(record.changes.size(), 3u) << "only the frames where the input changed";
     EXPECT_EQ(record.frames, 6);
     EXPECT_EQ(record.finalHash, "00000000000000bb");
@@ -109,10 +113,14 @@ INSTANTIATE_TEST_SUITE_P(
                       kEnd,
                   "1: this is not a prismfall input record"},
         BadRecord{"future_version",
-                  R"({"record":"prismfall-input","version":2})"
+                  R"({"record":"prismfall-input","version":3})"
                   "\n" +
                       kEnd,
-                  "1: record version 2 is not 1, the one this program reads"},
+                  "1: record version 3 is not 2, the one this program reads"},
+        BadRecord{
+            "unknown_video_mode",
+            std::string(kHeader).replace(kHeader.find("normal"), 6, "sometimes") + "\n" + kEnd,
+            "1: \"videos\" 'sometimes' is not one of normal, never-ready, fail, skip"},
         BadRecord{"frames_out_of_order",
                   kHeader + "\n" +
                       R"({"frame":5,"input":{}})"

@@ -177,6 +177,7 @@ TEST_F(RewardedVideoTest, BadSettingsAreRefused) {
           Case{"normal", RewardedVideoMode::Normal}}) {
         ::setenv("PRISMFALL_ADS", c.value, 1);
         EXPECT_EQ(RewardedVideoSettings::fromEnvironment().mode, c.mode) << c.value;
+        EXPECT_EQ(toString(c.mode), c.value) << "a record names the mode as the setting does";
     }
     ::setenv("PRISMFALL_ADS", "sometimes", 1);
     EXPECT_THROW((void)RewardedVideoSettings::fromEnvironment(), std::invalid_argument);
