@@ -20,10 +20,10 @@
 #include "game/online/account_status_label.h"
 #include "game/online/game_controller.h"
 #include "game/online/persistant_data.h"
-#include "game/online/run_results.h"
 #include "game/run/ad_reward.h"
 #include "game/run/level_manager.h"
 #include "game/run/level_select.h"
+#include "game/run/run_results.h"
 
 namespace game {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "engine/physics/collider.h"
 #include "game/core/run_record.h"
-#include "game/online/run_results.h"
 #include "game/run/exit_beacon.h"
+#include "game/run/run_results.h"
 #include "tests/game/content/game_session_fixture.h"
 
 namespace game {

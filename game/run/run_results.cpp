@@ -1,4 +1,4 @@
-#include "game/online/run_results.h"
+#include "game/run/run_results.h"
 
 #include <string>
 
