@@ -7,7 +7,7 @@
 #include "engine/scene/scene.h"
 #include "game/combat/properties.h"
 #include "game/core/game_manager.h"
-#include "game/run/random_nav_point.h"
+#include "game/enemies/random_nav_point.h"
 
 namespace game {
 

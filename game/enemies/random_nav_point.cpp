@@ -1,4 +1,4 @@
-#include "game/run/random_nav_point.h"
+#include "game/enemies/random_nav_point.h"
 
 #include "engine/navigation/nav_world.h"
 #include "engine/platform/random.h"

@@ -4,8 +4,8 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/runtime.h"
 #include "game/combat/movement.h"
+#include "game/enemies/random_nav_point.h"
 #include "game/run/agent_destination.h"
-#include "game/run/random_nav_point.h"
 
 namespace game {
 

@@ -13,7 +13,7 @@
 #include "game/combat/shooting.h"
 #include "game/content/touch_controls.h"
 #include "game/content/tutorial_canvas.h"
-#include "game/run/random_nav_point.h"
+#include "game/enemies/random_nav_point.h"
 #include "game/tutorial/tutorial_parent.h"
 #include "tests/game/run/level_fixture.h"
 
