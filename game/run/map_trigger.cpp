@@ -5,9 +5,8 @@
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 #include "game/combat/player_collider.h"
-#include "game/core/game_manager.h"
 #include "game/run/spawn_manager.h"
-#include "game/tutorial/tutorial_parent.h"
+#include "game/run/trigger_rule.h"
 
 namespace game {
 
@@ -19,19 +18,16 @@ void mapTrigger::onTriggerEnter(engine::Collider& other) {
     // A used trigger goes at the end of the pass; a second collider of the player entering in
     // the same step must not start another wave.
     if (object().destroying() || !carriesPlayerProperties(other)) return;
-    if (gameManager::difficultyModifier == tutorialParent::taughtDifficulty && holdForLesson())
-        return;
+    if (holdForLesson()) return;
     if (spawnManager::SpawnManager) spawnManager::SpawnManager->nextWave();
 }
 
 bool mapTrigger::holdForLesson() {
     engine::Object* canvas = scene().find(std::string(tutorialCanvasName));
-    tutorialParent* lessons = canvas ? canvas->getComponent<tutorialParent>() : nullptr;
-    if (lessons && lessons->firingTutorial && triggerNumber == firingLessonTrigger) {
-        engine::Object& lesson = *lessons->firingTutorial;
-        lesson.setActive(true);
-        lessons->firingTutorial.reset();
-        heldFor_ = &lesson;
+    triggerRule* rule = canvas ? canvas->getComponent<triggerRule>() : nullptr;
+    if (!rule || !rule->countsEntries()) return false;
+    if (engine::Object* lesson = rule->lessonInPlaceOfWave(triggerNumber)) {
+        heldFor_ = lesson;
         startRoutine(startWaveOnceClosed());
         return true;
     }

@@ -43,6 +43,18 @@ engine::Routine tutorialParent::begin() {
     if (gameManager::difficultyModifier == taughtDifficulty) show(movingTutorial, true);
 }
 
+bool tutorialParent::countsEntries() const {
+    return gameManager::difficultyModifier == taughtDifficulty;
+}
+
+engine::Object* tutorialParent::lessonInPlaceOfWave(int32_t entry) {
+    if (!firingTutorial || entry != firingLessonTrigger) return nullptr;
+    engine::Object& lesson = *firingTutorial;
+    lesson.setActive(true);
+    firingTutorial.reset();
+    return &lesson;
+}
+
 void tutorialParent::update() {
     if (moveFinger) moveFingerPos = moveFinger->anchoredPosition;
     if (fireFinger) fireFingerPos = fireFinger->anchoredPosition;

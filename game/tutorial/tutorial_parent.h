@@ -5,8 +5,8 @@
 
 #include "engine/math/math.h"
 #include "engine/routine/routine.h"
-#include "engine/scene/behaviour.h"
 #include "engine/scene/ref.h"
+#include "game/run/trigger_rule.h"
 
 namespace engine {
 class Object;
@@ -22,7 +22,7 @@ namespace game {
 // them as the pilot switches between walking and firing; on the first taught level it shows
 // the moving lesson (the firing lesson waits for the second map trigger). Small hints go once
 // the player has moved, or held fire, for two seconds without a break.
-class tutorialParent : public engine::Behaviour {
+class tutorialParent : public triggerRule {
   public:
     engine::Ref<engine::Object> movingTutorial;
     // Shown once by the map trigger rule, which then clears it.
@@ -58,9 +58,16 @@ class tutorialParent : public engine::Behaviour {
     static constexpr float hintSeconds = 2.0f;
     static constexpr int32_t pilotDifficulty = 0;
     static constexpr int32_t taughtDifficulty = 1;
+    // The trigger entry (counted from 0) that shows the firing lesson.
+    static constexpr int32_t firingLessonTrigger = 1;
 
     void start() override;
     void update() override;
+
+    // The map trigger rule holds on the first taught level.
+    bool countsEntries() const override;
+    // At the firing lesson's entry, while the lesson is pending: shows it and lets it go.
+    engine::Object* lessonInPlaceOfWave(int32_t entry) override;
 
     // Each acts only when the state changes: the finger starts a run from the fire button to
     // the move stick, or from the move stick to the fire button.
