@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/behaviour.h"
 #include "engine/scene/event.h"
 #include "engine/scene/object.h"
 #include "engine/scene/ref.h"
+#include "game/progression/stats_display.h"
 #include "rules/protocol_rules.h"
 
 namespace engine::ui {
@@ -27,7 +27,7 @@ struct inventoryItemStats;
 // equips, sells and upgrades a protocol through the server functions. Nothing changes locally
 // before the backend answers: the list follows the backend at the next refreshes, and a
 // refused call shows its message.
-class protocolManager : public engine::Behaviour {
+class protocolManager : public statsDisplay {
   public:
     engine::Ref<engine::Object> loadingScreen;
     // Protocol icons by image index; stored into protocolSprites when the screen starts.
@@ -68,7 +68,7 @@ class protocolManager : public engine::Behaviour {
 
     void populateCollection();
     void populateButtons();
-    void displayStats();
+    void displayStats() override;
     // Opens the popup for the protocol at `loot` in the inventory list; a position outside the
     // list opens nothing.
     void displayInfo(int32_t loot, bool isViewingCollection);

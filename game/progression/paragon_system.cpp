@@ -6,8 +6,8 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "game/core/character_sheet.h"
-#include "game/loot/protocol_manager.h"
 #include "game/online/play_fab_saves.h"
+#include "game/progression/stats_display.h"
 #include "rules/paragon_prices.h"
 
 namespace game {

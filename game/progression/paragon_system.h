@@ -15,7 +15,7 @@ class Toggle;
 
 namespace game {
 
-class protocolManager;
+class statsDisplay;
 
 // The main menu's paragon screen: the four lasting stat levels (health, damage, armor, burn
 // resistance) with the base stat each gives, and a confirmation that buys the next level with
@@ -25,7 +25,7 @@ class paragonSystem : public engine::Behaviour {
     // Switched on (opening the store) when the money is short.
     engine::Ref<engine::ui::Toggle> storeToggle;
     // The protocol screen whose stats panel follows every redraw; may be empty.
-    engine::Ref<protocolManager> ProtocolManager;
+    engine::Ref<statsDisplay> ProtocolManager;
     engine::Ref<engine::ui::Text> title;
     engine::Ref<engine::ui::Text> levelText;
     engine::Ref<engine::ui::Text> priceText;
