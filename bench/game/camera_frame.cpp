@@ -62,7 +62,7 @@ int main() {
 
     game::spawnManager& level = *game::spawnManager::SpawnManager;
     engine::Object& player = *level.player;
-    game::cinemachineController& camera = *game::gameManager::cineController;
+    game::cinemachineController& camera = *runtime.scene().findFirst<game::cinemachineController>();
     engine::CameraRigDriver& rig = *camera.brain;
     // Every wave at once: the triggers in order, each wave's first enemies alive.
     for (size_t wave = 0; wave + 1 < level.blocks.size(); ++wave) {

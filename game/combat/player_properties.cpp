@@ -3,9 +3,9 @@
 #include "engine/audio/audio_source.h"
 #include "engine/scene/object.h"
 #include "game/combat/movement.h"
+#include "game/combat/player_camera.h"
 #include "game/core/character_sheet.h"
 #include "game/core/game_manager.h"
-#include "game/presentation/cinemachine_controller.h"
 
 // Until the audio layer lands the sound is taken from the object when it exists.
 
@@ -76,7 +76,7 @@ void playerProperties::copySheet() {
 
 void playerProperties::start() {
     gameManager::playerReference = &object();
-    if (cinemachineController* camera = gameManager::cineController.get()) {
+    if (playerCamera* camera = gameManager::cineController.get()) {
         if (movement* moves = getComponent<movement>()) camera->handOver(object(), *moves);
     }
 }

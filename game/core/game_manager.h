@@ -11,8 +11,8 @@ class Slider;
 
 namespace game {
 
-class cinemachineController;
 class LootWindow;
+class playerCamera;
 class protocolWindow;
 
 // The registry through which the level scene's behaviours find each other. Each object
@@ -23,7 +23,7 @@ struct gameManager {
     static inline int32_t difficultyModifier = 0;
     static inline engine::Ref<engine::Object> playerReference;
     static inline engine::Ref<engine::Object> nearestEnemy;
-    static inline engine::Ref<game::cinemachineController> cineController;
+    static inline engine::Ref<game::playerCamera> cineController;
     static inline engine::Ref<engine::ui::Slider> playerHPSlider;
     static inline engine::Ref<engine::ui::Slider> enemyHPSlider;
     static inline engine::Ref<game::LootWindow> lootWindow;

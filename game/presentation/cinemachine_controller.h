@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "engine/math/math.h"
-#include "engine/scene/behaviour.h"
 #include "engine/scene/event.h"
 #include "engine/scene/ref.h"
+#include "game/combat/player_camera.h"
 
 namespace engine {
 class CameraRigDriver;
@@ -29,7 +29,7 @@ class targeting;
 // rise over the geometry and look down on the player instead.
 //
 // The rig's follow stage is cine->followStage; its aim stage cine->aimStage.
-class cinemachineController : public engine::Behaviour {
+class cinemachineController : public playerCamera {
   public:
     // Designer values; the scene may override these defaults.
     float minDistance = 2.5f;
@@ -88,7 +88,7 @@ class cinemachineController : public engine::Behaviour {
 
     // The player's start hands over its object and movement; the controller begins at once
     // when it has already started.
-    void handOver(engine::Object& player, movement& moves);
+    void handOver(engine::Object& player, movement& moves) override;
 
     // Listener of the movement's targetingMode, once per frame.
     void targetMode(bool mode);
