@@ -15,6 +15,7 @@
 #include "engine/scene/template.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "game/combat/enemy_combatant.h"
 #include "game/combat/hp_bar.h"
 #include "game/combat/impact_collider.h"
 #include "game/combat/movement.h"
@@ -24,8 +25,6 @@
 #include "game/core/character_sheet.h"
 #include "game/core/game_manager.h"
 #include "game/core/run_record.h"
-#include "game/enemies/enemy_pathing.h"
-#include "game/enemies/enemy_properties.h"
 #include "game/online/play_fab_saves.h"
 
 namespace game {
@@ -72,8 +71,8 @@ void health::checkHealth(int32_t value) {
         if (gameManager::gameOverWindow) gameManager::gameOverWindow->setActive(true);
         return;
     }
-    auto* pathing = object().getComponent<enemyPathing>();
-    if (pathing && pathing->isAlive) enemyDeath();
+    auto* enemy = object().getComponent<enemyCombatant>();
+    if (enemy && enemy->walking()) enemyDeath();
 }
 
 void health::die() {
@@ -93,8 +92,7 @@ void health::enemyDeath() {
         }
     }
     object().scene().destroy(object(), corpseSeconds);
-    auto& pathing = *object().getComponent<enemyPathing>();
-    pathing.isAlive = false;
+    object().getComponent<enemyCombatant>()->stopWalking();
     if (auto* agent = object().getComponent<engine::NavAgent>()) agent->setStopped(true);
     if (gameManager::nearestEnemy.get() == &object()) startRoutine(scanNewTarget());
     if (auto* ragdoll = object().getComponent<RagdollScript>()) ragdoll->activateRagdoll();
@@ -123,7 +121,7 @@ void health::applyDOT(int32_t damage, int32_t duration, impactCollider* origin) 
 
 void health::powerupSpawn() {
     engine::Random& random = runtime().random();
-    const auto* enemy = object().getComponent<enemyProperties>();
+    const auto* enemy = object().getComponent<enemyCombatant>();
     if (!enemy) return;
     const playerProperties* player =
         gameManager::playerReference
@@ -168,7 +166,7 @@ void health::update() {
 }
 
 void health::showEnemyBar() const {
-    const auto* enemy = object().getComponent<enemyProperties>();
+    const auto* enemy = object().getComponent<enemyCombatant>();
     engine::ui::Slider* slider = gameManager::enemyHPSlider.get();
     HPBar* bar = slider ? slider->object().getComponent<HPBar>() : nullptr;
     if (!enemy || !bar) return;

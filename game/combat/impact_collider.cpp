@@ -11,11 +11,11 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/template.h"
 #include "game/combat/effect_playback.h"
+#include "game/combat/enemy_combatant.h"
 #include "game/combat/health.h"
 #include "game/combat/hit_report.h"
 #include "game/combat/properties.h"
 #include "game/combat/timed_life.h"
-#include "game/enemies/enemy_properties.h"
 
 namespace game {
 
@@ -88,8 +88,8 @@ void impactCollider::onTriggerEnter(engine::Collider& other) {
     const bool seen = std::ranges::any_of(
         others, [&](const engine::Ref<engine::Collider>& hit) { return hit.get() == &other; });
     if (seen || ownerObject.get() == &victim) return;
-    const bool ownerIsEnemy = ownerObject && ownerObject->getComponent<enemyProperties>();
-    auto* victimEnemy = victim.getComponent<enemyProperties>();
+    const bool ownerIsEnemy = ownerObject && ownerObject->getComponent<enemyCombatant>();
+    auto* victimEnemy = victim.getComponent<enemyCombatant>();
     if (ownerIsEnemy == (victimEnemy != nullptr)) return;
 
     const int32_t base = dmg;

@@ -7,10 +7,10 @@
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/template.h"
+#include "game/combat/enemy_combatant.h"
 #include "game/combat/impact_arming.h"
 #include "game/combat/properties.h"
 #include "game/core/game_manager.h"
-#include "game/enemies/enemy_properties.h"
 
 namespace game {
 namespace {
@@ -52,7 +52,7 @@ void particleController::onParticleCollision(engine::Object& other) {
         arming->Init(owner, weaponIndex, elementIndex, isChainEffect);
         if (sfx && sfx->enabled()) sfx->play();
         impactParticle->play();
-        if (auto* enemy = other.getComponent<enemyProperties>();
+        if (auto* enemy = other.getComponent<enemyCombatant>();
             enemy && playerKnocksBack(weaponIndex))
             enemy->knockedBack(hit.intersection);
     }

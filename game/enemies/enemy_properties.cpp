@@ -9,6 +9,7 @@
 #include "engine/scene/runtime.h"
 #include "game/combat/targeting.h"
 #include "game/core/game_manager.h"
+#include "game/enemies/enemy_pathing.h"
 #include "rules/sheet_rounding.h"
 
 namespace game {
@@ -116,6 +117,15 @@ engine::Routine enemyProperties::reduceDOTArmor(int32_t dur) {
 }
 engine::Routine enemyProperties::reduceROF(int32_t dur) {
     return debuff(debuffROF, dur);
+}
+
+bool enemyProperties::walking() const {
+    const auto* pathing = getComponent<enemyPathing>();
+    return pathing && pathing->isAlive;
+}
+
+void enemyProperties::stopWalking() {
+    if (auto* pathing = getComponent<enemyPathing>()) pathing->isAlive = false;
 }
 
 void enemyProperties::knockedBack(engine::Vec3 loc) {

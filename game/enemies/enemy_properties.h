@@ -3,17 +3,15 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <string>
 
 #include "engine/math/math.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/ref.h"
-#include "game/combat/properties.h"
+#include "game/combat/enemy_combatant.h"
 
 namespace engine {
 class NavAgent;
 class RigidBody;
-class Template;
 }  // namespace engine
 
 namespace game {
@@ -22,25 +20,10 @@ namespace game {
 // the enemy is created, joins the player's list of living enemies when it starts, holds what
 // the enemy may drop, suffers the timed debuffs of the player's hits and is knocked back by
 // knockback bullets.
-class enemyProperties : public properties {
+class enemyProperties : public enemyCombatant {
   public:
-    // Shown on the enemy health bar, with the description under it.
-    std::string enemyTitle;
-    std::string enemyDescription;
-    // The player's hits unfold their elemental effects only against their own element; also
-    // the colour of the health bar texts and the element of this enemy's melee hits.
-    int32_t elementalIndex = 0;
-    // What this enemy can drop when it dies.
-    std::shared_ptr<const engine::Template> powerupSpeed;
-    std::shared_ptr<const engine::Template> powerupROF;
-    std::shared_ptr<const engine::Template> powerupDMG;
-    std::shared_ptr<const engine::Template> powerupArmor;
-    std::shared_ptr<const engine::Template> powerupDOTArmor;
-    std::shared_ptr<const engine::Template> lootDrop;
-    std::shared_ptr<const engine::Template> protocolDrop;
-    std::shared_ptr<const engine::Template> healthPack;
-    // Equipment drops one kill in (101 - dropChance).
-    int32_t dropChance = 0;
+    // The title, element and drops are enemyCombatant's, where combat reads them.
+
     // Running debuff routines of each kind; the debuff is in force while its count is not 0.
     int32_t debuffSpeed = 0;
     int32_t debuffROF = 0;
@@ -75,7 +58,10 @@ class enemyProperties : public properties {
     void statusEffects(bool debuffArmor, bool debuffSpeed, bool debuffDamage, bool debuffDOTArmor,
                        bool debuffROF, int32_t dur) override;
     // Starts the knockback routine away from `loc`.
-    void knockedBack(engine::Vec3 loc);
+    void knockedBack(engine::Vec3 loc) override;
+    // The isAlive of the enemy's pathing; false without one.
+    bool walking() const override;
+    void stopWalking() override;
 
     // A base stat grown with the difficulty d: round((X + d * (X / 10)) ^ 1.25) with the sheet
     // rounding. Throws std::out_of_range naming the value when the result does not fit int32.
