@@ -58,7 +58,7 @@ Autoplay::Autoplay(engine::Runtime& runtime, AutoplaySettings settings)
         input_ = std::make_shared<ReplayedInput>(*settings_.replay);
     } else {
         botInput_ = std::make_shared<engine::ScriptedInput>();
-        bot_ = std::make_unique<BotPlayer>(runtime_, botInput_);
+        bot_ = std::make_unique<BotPlayer>(runtime_, botInput_, settings_.seed);
         input_ = botInput_;
     }
     engine::RewardedVideo& videos = engine::RewardedVideo::of(runtime_);

@@ -38,6 +38,8 @@ constexpr double kStallSeconds = 4.0;
 // A drop within this many metres counts as stood on; the seconds the bot waits there.
 constexpr float kDropReach = 1.2f;
 constexpr double kDropPatience = 2.0;
+// Seconds the bot walks toward a point it moves to while fighting before it takes another.
+constexpr double kWanderPatience = 4.0;
 
 bool alive(const engine::Object& object) {
     const auto* values = object.getComponent<game::properties>();
@@ -85,8 +87,9 @@ bool waveLasts() {
 
 }  // namespace
 
-BotPlayer::BotPlayer(engine::Runtime& runtime, std::shared_ptr<engine::ScriptedInput> input)
-    : runtime_(runtime), input_(std::move(input)), ui_(runtime) {
+BotPlayer::BotPlayer(engine::Runtime& runtime, std::shared_ptr<engine::ScriptedInput> input,
+                     std::uint32_t seed)
+    : runtime_(runtime), input_(std::move(input)), ui_(runtime), random_(seed) {
     // A stick of keys: its short pushes are no flicks, so the bot dives only on the Dive button.
     input_->setDigitalStick(true);
 }
@@ -207,11 +210,29 @@ void BotPlayer::fight(engine::Object& player) {
     } else if (distance > kFarDistance || now - lastHitAt_ > kStallSeconds) {
         steer(stickToward(runtime_, here, there, kCloseDistance));
     } else {
-        steer(engine::Vec2{0.0f});
+        steer(wander(here, now));
     }
 }
 
+engine::Vec2 BotPlayer::wander(engine::Vec3 here, double now) {
+    // The way left is measured on the ground; a point the bot could not reach in time (a
+    // blocker between, an enemy in the way) counts as reached.
+    float wayLeft = 0.0f;
+    if (wanderPoint_ && now - wanderSince_ <= kWanderPatience) {
+        const engine::Vec3 apart = *wanderPoint_ - here;
+        wayLeft = glm::length(engine::Vec2{apart.x, apart.z});
+    }
+    const engine::Vec3 point = course_.fightingPoint(runtime_.scene(), random_, here, wayLeft);
+    if (!wanderPoint_ || point != *wanderPoint_) {
+        wanderPoint_ = point;
+        wanderSince_ = now;
+    }
+    return stickToward(runtime_, here, point, 0.2f);
+}
+
 void BotPlayer::walkOn(engine::Object& player) {
+    course_.stopFighting();
+    wanderPoint_.reset();
     engine::Object* drop = nullptr;
     const std::optional<engine::Vec3> goal = nextGoal(player, drop);
     const engine::Vec3 here = player.transform().position();
@@ -258,7 +279,8 @@ std::optional<engine::Vec3> BotPlayer::nextGoal(const engine::Object& player,
     if (drop) return drop;
 
     for (const game::exitBeacon* exit : runtime_.scene().findAll<game::exitBeacon>()) {
-        if (exit->col && exit->col->enabled()) return exit->transform().position();
+        if (exit->col && exit->col->enabled())
+            return game::pilotCourse::exitPoint(exit->transform());
     }
     const game::spawnManager* level = game::spawnManager::SpawnManager.get();
     if (!level) return std::nullopt;

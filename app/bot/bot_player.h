@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "engine/math/math.h"
+#include "engine/platform/random.h"
 #include "engine/scene/ref.h"
 #include "engine/ui/ui_driver.h"
+#include "game/tutorial/pilot_course.h"
 
 namespace engine {
 class Object;
@@ -27,15 +29,19 @@ namespace app {
 // lesson once it shows, "Continue" under a run's results); the game-over window of a death is
 // answered once by the video revive, and by the coins revive when the video button is gone or
 // did not revive (the coins button shows only to a player who has the coins), then left to its
-// countdown; while enemies live or come it
-// holds fire, circles any enemy within 4 m (diving past one within 2 m, every 2 s at most),
-// stands between 4 and 9 m, and walks up to the nearest when it is farther or when no enemy
-// has been hit for 4 s; with the wave gone it picks up the
-// armed drops, nearest first (passing one that opens no window within 2 s), then walks to the next
-// wave's trigger and, once it is open, into the exit.
+// countdown; while enemies live or come it holds fire, circles any enemy within 4 m (diving
+// past one within 2 m, every 2 s at most), walks up to the nearest when it is farther than 9 m
+// or when no enemy has been hit for 4 s, and in between keeps moving around itself as the
+// tutorial pilot does (pilotCourse; a point not reached within 4 s is given up for another);
+// with the wave gone it picks up the armed drops, nearest first (passing one that opens no
+// window within 2 s of first coming within reach), then walks to the next wave's trigger and,
+// once it is open, through the exit as the pilot does.
 class BotPlayer {
   public:
-    BotPlayer(engine::Runtime& runtime, std::shared_ptr<engine::ScriptedInput> input);
+    // `seed` draws the points it moves between; the game's own random source is left to the
+    // game, so that a replay of the input, which plays without the bot, draws as it did.
+    BotPlayer(engine::Runtime& runtime, std::shared_ptr<engine::ScriptedInput> input,
+              std::uint32_t seed);
 
     // Decides the input of the next frame.
     void play();
@@ -47,6 +53,8 @@ class BotPlayer {
     bool answerGameOver();
     bool tap(const std::string& widget);
     void fight(engine::Object& player);
+    // The stick toward the pilot's next point around `here`.
+    engine::Vec2 wander(engine::Vec3 here, double now);
     void walkOn(engine::Object& player);
     // The next place to walk to; `drop` is set when it is a drop's.
     std::optional<engine::Vec3> nextGoal(const engine::Object& player, engine::Object*& drop) const;
@@ -68,6 +76,11 @@ class BotPlayer {
     engine::Ref<engine::Object> goalDrop_;
     std::optional<double> inReachSince_;
     std::vector<engine::Ref<engine::Object>> passedDrops_;
+    game::pilotCourse course_;
+    engine::Random random_;
+    // The point moved to while fighting, and since when.
+    std::optional<engine::Vec3> wanderPoint_;
+    double wanderSince_ = 0.0;
 };
 
 }  // namespace app

@@ -52,10 +52,10 @@ void AIOverride::fight(float dt) {
     const engine::Vec3 at = transform().position();
     if (!targetMode) {
         targetMode = true;
-        steering_->walkTo(steering_->randomPoint(at, wanderRange));
+        course_.stopFighting();
     }
-    if (AI->remainingDistance() < wanderArrived && gameManager::nearestEnemy)
-        steering_->walkTo(steering_->randomPoint(at, wanderRange));
+    steering_->walkTo(
+        course_.fightingPoint(scene(), runtime().random(), at, AI->remainingDistance()));
     waitForFinger(dt, 0.0f);
     const engine::Vec3 back = engine::normalized(lastPos - at);
     anim->setFloat("DirX", animationDirectionScale * back.x);
@@ -68,7 +68,7 @@ void AIOverride::walk(float dt) {
     targetMode = false;
     waitForFinger(dt, 1.0f);
     if (engine::Object* exit = target.get())
-        steering_->walkTo(exitBeacon::approachPoint(exit->transform()));
+        steering_->walkTo(pilotCourse::exitPoint(exit->transform()));
 }
 
 void AIOverride::waitForFinger(float dt, float rest) {

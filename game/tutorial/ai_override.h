@@ -3,6 +3,7 @@
 #include "engine/math/math.h"
 #include "engine/scene/ref.h"
 #include "game/combat/tutorial_pilot.h"
+#include "game/tutorial/pilot_course.h"
 
 namespace engine {
 class Animator;
@@ -17,7 +18,8 @@ class shooting;
 class tutorialParent;
 
 // The automatic pilot of the first tutorial level. While an enemy is targeted it wanders
-// around its own position and fires; otherwise it walks through the exit. Each switch is acted
+// around its own position and fires; otherwise it walks through the exit (where to, in both
+// cases, is its pilotCourse's knowledge). Each switch is acted
 // out by the tutorial canvas's finger: the pilot stands while the finger travels, and fires only
 // once the finger is on the fire button. The moment the player touches a control the pilot hands
 // the character over for good.
@@ -38,9 +40,6 @@ class AIOverride : public tutorialPilot {
 
     static constexpr float fightingSpeed = 3.5f;
     static constexpr float walkingSpeed = 7.0f;
-    static constexpr float wanderRange = 10.0f;
-    // A new wander point once the agent is this near the last.
-    static constexpr float wanderArrived = 2.0f;
     static constexpr float animationDirectionScale = -50.0f;
 
     // Takes the steering, the shooting, the animator, the tutorial canvas and the exit (throws
@@ -62,6 +61,7 @@ class AIOverride : public tutorialPilot {
     void waitForFinger(float dt, float rest);
 
     engine::Ref<pilotSteering> steering_;
+    pilotCourse course_;
     bool handedOver_ = false;
 };
 

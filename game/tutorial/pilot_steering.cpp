@@ -4,7 +4,6 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/runtime.h"
 #include "game/combat/movement.h"
-#include "game/enemies/random_nav_point.h"
 #include "game/run/agent_destination.h"
 
 namespace game {
@@ -25,10 +24,6 @@ void pilotSteering::update() {
 
 void pilotSteering::walkTo(engine::Vec3 point) {
     if (!released_) sendAgent(*agent, point);
-}
-
-engine::Vec3 pilotSteering::randomPoint(engine::Vec3 center, float range) {
-    return randomNavPoint(scene(), runtime().random(), center, range);
 }
 
 void pilotSteering::release() {

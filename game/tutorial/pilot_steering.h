@@ -29,8 +29,6 @@ class pilotSteering : public engine::Behaviour {
 
     // Sends the agent to `point`; its path restarts only when the point moved.
     void walkTo(engine::Vec3 point);
-    // A reachable point near `center` (randomNavPoint).
-    engine::Vec3 randomPoint(engine::Vec3 center, float range);
     // Takes the agent out and hands the body back to physics, where it stands, at rest.
     void release();
     bool released() const { return released_; }
