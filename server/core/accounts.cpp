@@ -35,10 +35,17 @@ constexpr std::int64_t failures_kept_ms = 24 * 3600 * 1000;
 constexpr const char* find_device = "SELECT player_id FROM device_logins WHERE device_id = $1";
 constexpr const char* link_device =
     "INSERT INTO device_logins (device_id, player_id) VALUES ($1, $2)";
+// A session (digest $1, expiry $2) for the player a login ($3) names, in one statement.
+constexpr const char* open_device_session =
+    "INSERT INTO sessions (token_hash, player_id, expires_at) SELECT $1, player_id, $2 FROM "
+    "device_logins WHERE device_id = $3 RETURNING player_id";
 constexpr const char* find_facebook =
     "SELECT player_id FROM facebook_logins WHERE facebook_user_id = $1";
 constexpr const char* link_facebook =
     "INSERT INTO facebook_logins (facebook_user_id, player_id) VALUES ($1, $2)";
+constexpr const char* open_facebook_session =
+    "INSERT INTO sessions (token_hash, player_id, expires_at) SELECT $1, player_id, $2 FROM "
+    "facebook_logins WHERE facebook_user_id = $3 RETURNING player_id";
 
 }  // namespace
 
@@ -51,25 +58,20 @@ Accounts::Accounts(Database& db, Sessions& sessions, const PasswordHasher& hashe
     }
 }
 
-SignInResult Accounts::sign_in_with_link(const std::string& find_sql, const std::string& link_sql,
-                                         const std::string& key) {
-    // Most sign-ins are of players that exist: find them on a reader, so that the write
-    // transaction only opens the session.
-    auto known = with_read(db_, [&](Transaction& tx) { return tx.query(find_sql, {key}); });
-    if (!known.empty()) {
-        const std::string player_id = known[0].text(0);
-        return with_write(db_, [&](Transaction& tx) {
-            return SignInResult{sessions_.open(tx, player_id), player_id, false};
-        });
-    }
+SignInResult Accounts::sign_in_with_link(const Login& login, const std::string& key) {
+    // Most sign-ins are of players that exist: one statement finds the player and opens the
+    // session.
+    Sessions::Issued session = sessions_.issue();
+    auto known = db_.write_statement(login.open_session, {session.digest, session.expires_at, key});
+    if (!known.empty()) return SignInResult{std::move(session.token), known[0].text(0), false};
     for (int attempt = 0;; ++attempt) {
         try {
             return with_write(db_, [&](Transaction& tx) {
                 SignInResult result;
-                auto rows = tx.query(find_sql, {key});
+                auto rows = tx.query(login.find, {key});
                 if (rows.empty()) {
                     result.player_id = create_player(tx);
-                    tx.execute(link_sql, {key, result.player_id});
+                    tx.execute(login.link, {key, result.player_id});
                     result.newly_created = true;
                 } else {
                     result.player_id = rows[0].text(0);
@@ -89,11 +91,12 @@ SignInResult Accounts::sign_in_with_device(const std::string& device_id) {
     FormProblems problems;
     problems.check("device_id", device_id_problem(device_id));
     problems.throw_if_any();
-    return sign_in_with_link(find_device, link_device, device_id);
+    return sign_in_with_link({find_device, link_device, open_device_session}, device_id);
 }
 
 SignInResult Accounts::sign_in_with_facebook(const std::string& facebook_user_id) {
-    return sign_in_with_link(find_facebook, link_facebook, facebook_user_id);
+    return sign_in_with_link({find_facebook, link_facebook, open_facebook_session},
+                             facebook_user_id);
 }
 
 SignInResult Accounts::sign_in_with_email(const std::string& email, const std::string& password,

@@ -54,8 +54,13 @@ class Accounts {
     std::int64_t purge_sign_in_failures();
 
   private:
-    SignInResult sign_in_with_link(const std::string& find_sql, const std::string& link_sql,
-                                   const std::string& key);
+    // The statements of one kind of login, keyed by $1 (find) or $3 (open_session).
+    struct Login {
+        const char* find;
+        const char* link;          // $1 the key, $2 the player
+        const char* open_session;  // $1 the session's digest, $2 its expiry
+    };
+    SignInResult sign_in_with_link(const Login& login, const std::string& key);
     // Counts a wrong password for the email from the address, locking when there are enough.
     void record_failed_password(const std::string& email_key, const std::string& address);
 

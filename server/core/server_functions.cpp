@@ -24,6 +24,10 @@ void check_idempotency_key(const std::string& key) {
     }
 }
 
+// Runs of one player in one transaction at most. A batch with a refusal runs each in a
+// savepoint, a subtransaction of PostgreSQL, which keeps 64 of them in memory before it spills.
+constexpr std::size_t max_batch = 64;
+
 // Identifies what a key was first used for; keys of objects are sorted by the dump.
 std::string fingerprint(const std::string& name, const nlohmann::json& params) {
     return token_digest(name + '\n' + params.dump());
@@ -38,7 +42,16 @@ ServerFunctions::ServerFunctions(Database& db, std::vector<std::string> currenci
       currencies_(std::move(currencies)),
       idempotency_retention_(idempotency_retention),
       limits_(limits),
-      earning_(earning) {
+      earning_(earning),
+      batches_(
+          db,
+          [](Transaction& tx, const std::string& player_id) {
+              // Runs of one player take turns, in this process and in others: what a body reads
+              // stays as read until its batch commits.
+              tx.query("SELECT id FROM players WHERE id = $1 FOR UPDATE", {player_id});
+          },
+          [this](Transaction& tx, const std::string& player_id) { trim_event_log(tx, player_id); },
+          max_batch) {
     if (currencies_.empty()) throw std::invalid_argument("the currency catalogue is empty");
     if (limits_.event_log_rows < 1) {
         throw std::invalid_argument("event-log rows kept per player must be at least 1");
@@ -81,36 +94,40 @@ FunctionAnswer ServerFunctions::run(const std::string& player_id, const std::str
 
 FunctionAnswer ServerFunctions::run_once(const ServerFunction& function,
                                          const FunctionParams& checked, const Call& call) {
-    // A refusal undoes the whole transaction; it is then recorded in a transaction of its own.
+    FunctionAnswer answer;
     std::optional<ServiceError> refusal;
-    try {
-        return with_write(db_, [&](Transaction& tx) {
-            // Runs of one player take turns: what a body reads stays as read until it commits.
-            tx.query("SELECT id FROM players WHERE id = $1 FOR UPDATE", {call.player_id});
-            if (auto earlier = replay(tx, call)) return *earlier;
-            log_event(tx, call, "ok");
-            FunctionAnswer answer;
-            try {
-                nlohmann::json result =
-                    function.body(FunctionContext{tx, call.player_id, checked, limits_, earning_});
-                answer.body = nlohmann::json{{"result", result}}.dump();
-            } catch (const ServiceError& error) {
-                refusal = error;
-                throw;
-            }
-            remember_answer(tx, call, answer);
-            return answer;
-        });
-    } catch (const ServiceError&) {
-        if (!refusal) throw;
-    }
-    return with_write(db_, [&](Transaction& tx) {
-        if (auto earlier = replay(tx, call)) return *earlier;
-        FunctionAnswer answer{refusal->status(), error_body(*refusal)};
+    PlayerChange change;
+    change.apply = [&](Transaction& tx) {
+        refusal.reset();
+        if (auto earlier = replay(tx, call)) {
+            answer = *earlier;
+            return;
+        }
+        log_event(tx, call, "ok");
+        try {
+            nlohmann::json result =
+                function.body(FunctionContext{tx, call.player_id, checked, limits_, earning_});
+            answer = FunctionAnswer{200, nlohmann::json{{"result", result}}.dump()};
+        } catch (const ServiceError& error) {
+            refusal = error;
+            throw;
+        }
+        remember_answer(tx, call, answer);
+    };
+    // A refused run changes nothing but its event-log row and idempotency record.
+    change.undone = [&](Transaction& tx, std::exception_ptr failure) {
+        if (!refusal) std::rethrow_exception(failure);
+        // The undoing brought back an expired idempotency record that the run had deleted.
+        if (auto earlier = replay(tx, call)) {
+            answer = *earlier;
+            return;
+        }
+        answer = FunctionAnswer{refusal->status(), error_body(*refusal)};
         log_event(tx, call, refusal->code() + ": " + refusal->what());
         remember_answer(tx, call, answer);
-        return answer;
-    });
+    };
+    batches_.run(call.player_id, change);
+    return answer;
 }
 
 std::optional<FunctionAnswer> ServerFunctions::replay(Transaction& tx, const Call& call) const {
@@ -141,10 +158,13 @@ void ServerFunctions::log_event(Transaction& tx, const Call& call,
         "INSERT INTO event_log (player_id, function_name, parameters, outcome, created_at) "
         "VALUES ($1, $2, $3, $4, $5)",
         {call.player_id, call.name, call.params.dump(), outcome, unix_millis()});
+}
+
+void ServerFunctions::trim_event_log(Transaction& tx, const std::string& player_id) const {
     tx.execute(
         "DELETE FROM event_log WHERE player_id = $1 AND seq <= (SELECT seq FROM event_log "
         "WHERE player_id = $1 ORDER BY seq DESC LIMIT 1 OFFSET $2)",
-        {call.player_id, static_cast<std::int64_t>(limits_.event_log_rows)});
+        {player_id, static_cast<std::int64_t>(limits_.event_log_rows)});
 }
 
 void ServerFunctions::remember_answer(Transaction& tx, const Call& call,

@@ -9,6 +9,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "server/core/earning_limits.h"
+#include "server/core/player_batches.h"
 #include "server/core/player_limits.h"
 #include "server/store/database.h"
 
@@ -23,13 +24,14 @@ struct FunctionAnswer {
     std::string body;
 };
 
-// Runs the named server functions. Each run is one transaction: its effect, its event-log row
-// and its idempotency record commit together or not at all. Every run is logged, and the
-// player's row is locked for the run, so the checks against stored state hold until it commits.
-// Every change is one statement that checks and changes its row at once (a balance never passes its
-// limits, an item is changed only by its owner), so concurrent runs on one player serialise on the
-// rows they touch and never lose an update. A refused run changes nothing; its event-log row and
-// idempotency record are then written in a transaction of their own.
+// Runs the named server functions. A run's effect, its event-log row and its idempotency record
+// commit together or not at all, and the run is answered only once they have. Runs of one player
+// that arrive while another of its runs is in its transaction are batched (see PlayerBatches):
+// they run one after another, in arrival order, in one transaction that holds the player's row
+// lock, so each run's checks are decided against every run accepted before it. Every change is
+// one statement that checks and changes its row at once (a balance never passes its limits, an
+// item is changed only by its owner), so concurrent runs never lose an update. A refused run
+// changes nothing but its event-log row and idempotency record.
 class ServerFunctions {
   public:
     ServerFunctions(Database& db, std::vector<std::string> currencies,
@@ -60,8 +62,10 @@ class ServerFunctions {
                             const Call& call);
     // The stored answer when the idempotency key was used before.
     std::optional<FunctionAnswer> replay(Transaction& tx, const Call& call) const;
-    // The event-log row of a run; the player's oldest rows past the limit go.
+    // The event-log row of a run.
     void log_event(Transaction& tx, const Call& call, const std::string& outcome) const;
+    // The player's oldest event-log rows past the limit go; once per batch of runs.
+    void trim_event_log(Transaction& tx, const std::string& player_id) const;
     // The idempotency record of a run, when the call has a key.
     void remember_answer(Transaction& tx, const Call& call, const FunctionAnswer& answer) const;
 
@@ -70,6 +74,7 @@ class ServerFunctions {
     std::chrono::seconds idempotency_retention_;
     PlayerLimits limits_;
     EarningLimits earning_;
+    PlayerBatches batches_;
 };
 
 }  // namespace server

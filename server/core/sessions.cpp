@@ -20,13 +20,20 @@ Sessions::Sessions(Database& db, std::chrono::seconds lifetime) : db_(db), lifet
     }
 }
 
-std::string Sessions::open(Transaction& tx, const std::string& player_id) {
-    std::string token = new_session_token();
-    const std::int64_t expires_at =
+Sessions::Issued Sessions::issue() const {
+    Issued issued;
+    issued.token = new_session_token();
+    issued.digest = token_digest(issued.token);
+    issued.expires_at =
         unix_millis() + std::chrono::duration_cast<std::chrono::milliseconds>(lifetime_).count();
+    return issued;
+}
+
+std::string Sessions::open(Transaction& tx, const std::string& player_id) {
+    Issued issued = issue();
     tx.execute("INSERT INTO sessions (token_hash, player_id, expires_at) VALUES ($1, $2, $3)",
-               {token_digest(token), player_id, expires_at});
-    return token;
+               {issued.digest, player_id, issued.expires_at});
+    return std::move(issued.token);
 }
 
 Sessions::Shard& Sessions::shard_for(const std::string& digest) {

@@ -18,6 +18,15 @@ class Sessions {
   public:
     Sessions(Database& db, std::chrono::seconds lifetime);
 
+    // A session about to be stored: the token for the client, its digest and expiry for the
+    // database.
+    struct Issued {
+        std::string token;
+        std::string digest;
+        std::int64_t expires_at = 0;
+    };
+    // A new token with a full lifetime from now, not stored yet.
+    Issued issue() const;
     // Opens a session for the player inside the caller's transaction; answers the token.
     std::string open(Transaction& tx, const std::string& player_id);
     // The player a token belongs to, when it is known and not expired.

@@ -88,6 +88,9 @@ class Database {
     // rows they lock, and one aborted by a deadlock is run again, so `work` must be safe to
     // repeat. `work` must not start another write transaction.
     virtual void run_write(const std::function<void(Transaction&)>& work) = 0;
+    // Runs one statement as a write transaction of its own and answers its rows once it has
+    // committed. On PostgreSQL it costs one round trip, without BEGIN and COMMIT of its own.
+    virtual Rows write_statement(std::string_view sql, std::initializer_list<SqlValue> params) = 0;
     virtual Dialect dialect() const = 0;
     DatabaseStatistics statistics() const;
     // Called by implementations after each statement.

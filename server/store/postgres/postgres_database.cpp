@@ -221,6 +221,12 @@ class PostgresTransaction final : public Transaction {
         timed_statement(owner_, [&] { connection_.run(script, false); });
     }
 
+    // One statement that is a transaction of its own; never repeated, as it may have committed.
+    Rows write_alone(std::string_view sql, std::initializer_list<SqlValue> params) {
+        return timed_statement(
+            owner_, [&] { return connection_.execute(sql, params, true, nullptr, false); });
+    }
+
     // Makes the work so far permanent; a transaction destroyed without it is rolled back.
     void commit() {
         timed_statement(owner_, [&] { connection_.run("COMMIT", false); });
@@ -289,6 +295,13 @@ void PostgresDatabase::run_write(const std::function<void(Transaction&)>& work) 
             if (error.kind() != DatabaseError::Kind::busy || attempt == attempts) throw;
         }
     }
+}
+
+Rows PostgresDatabase::write_statement(std::string_view sql,
+                                       std::initializer_list<SqlValue> params) {
+    Connection& connection = acquire();
+    PostgresTransaction statement(*this, connection, false);
+    return statement.write_alone(sql, params);
 }
 
 }  // namespace server

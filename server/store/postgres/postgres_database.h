@@ -19,6 +19,7 @@ class PostgresDatabase final : public Database {
 
     std::unique_ptr<Transaction> read() override;
     void run_write(const std::function<void(Transaction&)>& work) override;
+    Rows write_statement(std::string_view sql, std::initializer_list<SqlValue> params) override;
     Dialect dialect() const override { return Dialect::postgresql; }
 
     class Connection;

@@ -115,6 +115,12 @@ void SqliteDatabase::run_write(const std::function<void(Transaction&)>& work) {
     writer_->run(work);
 }
 
+Rows SqliteDatabase::write_statement(std::string_view sql, std::initializer_list<SqlValue> params) {
+    Rows rows;
+    writer_->run([&](Transaction& tx) { rows = tx.query(sql, params); });
+    return rows;
+}
+
 void SqliteDatabase::release_reader(SqliteConnection& connection) {
     {
         std::lock_guard lock(readers_mutex_);

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "server/store/database.h"
+
+namespace server {
+
+// One change of a player's state, run on the transaction of its batch.
+struct PlayerChange {
+    // Writes the change. When it throws, everything it wrote is undone and `undone` is called.
+    std::function<void(Transaction&)> apply;
+    // Given what `apply` threw, after its writes were undone: may record the refusal in the same
+    // transaction, or rethrow. What it throws reaches the caller, and its writes are undone too.
+    std::function<void(Transaction&, std::exception_ptr)> undone;
+};
+
+// Batches the changes of one player. A change that arrives while a batch of the same player is
+// in its transaction waits; the changes that waited then run together, in arrival order, in one
+// write transaction (each in a savepoint of its own once one of them throws). Each change sees
+// every earlier change of the player (those of its own batch too), so its checks are decided
+// against all that was accepted before it; a change undone by a refusal leaves the others of its
+// batch as they were. Every caller returns only once its batch has committed, and a failed commit
+// fails every change of the batch: nothing is acknowledged that is not durable. A player's burst of
+// changes so costs one commit and one lock of the player's row per batch instead of one per change.
+class PlayerBatches {
+  public:
+    // Runs once in each batch's transaction, with the player's id, before the changes (to lock
+    // the player's row, say) and after them.
+    using BatchStep = std::function<void(Transaction&, const std::string&)>;
+    PlayerBatches(Database& db, BatchStep open, BatchStep close, std::size_t max_batch);
+
+    // Returns once the change's batch has committed; throws what the change threw (through
+    // `undone`), or the batch's failure.
+    void run(const std::string& player_id, const PlayerChange& change);
+
+    // Changes of the player waiting for the batch in progress to end.
+    std::size_t waiting(const std::string& player_id);
+
+  private:
+    struct Pending;
+    void lead(const std::string& player_id, Pending& first);
+    void run_batch(const std::string& player_id, const std::vector<Pending*>& batch);
+    // The changes one after another, each in a savepoint of its own.
+    static void run_isolated(Transaction& tx, const std::vector<Pending*>& batch);
+
+    Database& db_;
+    BatchStep open_;
+    BatchStep close_;
+    const std::size_t max_batch_;
+    std::mutex mutex_;
+    // A player is listed while one of its batches is in progress, with the changes that wait.
+    std::unordered_map<std::string, std::deque<Pending*>> queues_;
+};
+
+}  // namespace server
