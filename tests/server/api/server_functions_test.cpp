@@ -487,6 +487,18 @@ TEST_P(ServerFunctionsTest, AnIdempotencyKeyReturnsTheFirstAnswerInsteadOfRunnin
     EXPECT_EQ(call("ConsumeEnergy", {{"amount", 5}}, debit).code(), "insufficient_funds");
     EXPECT_EQ(currencies()["EN"], 5);
 
+    // An expired key is forgotten, also by a run that is then refused.
+    auto db = open_database(server->database_url(), DatabaseOptions{});
+    with_write(*db, [&](Transaction& tx) {
+        tx.execute("UPDATE idempotency_keys SET created_at = 1 WHERE player_id = $1",
+                   {server->player_of(token)});
+    });
+    auto refused = call("ConsumeEnergy", {{"amount", 6}}, debit);
+    EXPECT_EQ(refused.code(), "insufficient_funds") << refused.body;
+    auto credited = call("AddMoney", {{"amount", 40}}, key);
+    EXPECT_EQ(credited.status, 200) << credited.body;
+    EXPECT_EQ(currencies()["MO"], 65);
+
     // Keys belong to one player.
     const std::string other = server->device_session("other-idem");
     EXPECT_EQ(server->client().call(other, "AddMoney", {{"amount", 1}}, key).status, 200);
