@@ -47,14 +47,4 @@ void debit(Transaction& tx, const std::string& player_id, const std::string& cod
     }
 }
 
-std::vector<std::pair<std::string, std::int32_t>> balances(Transaction& tx,
-                                                           const std::string& player_id) {
-    std::vector<std::pair<std::string, std::int32_t>> result;
-    for (const auto& row :
-         tx.query("SELECT code, amount FROM balances WHERE player_id = $1", {player_id})) {
-        result.emplace_back(row.text(0), static_cast<std::int32_t>(row.integer(1)));
-    }
-    return result;
-}
-
 }  // namespace server

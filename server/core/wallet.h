@@ -2,8 +2,6 @@
 
 #include <cstdint>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "server/store/database.h"
 
@@ -16,9 +14,5 @@ void credit(Transaction& tx, const std::string& player_id, const std::string& co
             std::int32_t amount);
 void debit(Transaction& tx, const std::string& player_id, const std::string& code,
            std::int32_t amount);
-
-// Every balance the player holds, by code.
-std::vector<std::pair<std::string, std::int32_t>> balances(Transaction& tx,
-                                                           const std::string& player_id);
 
 }  // namespace server
