@@ -14,8 +14,8 @@ struct PlayerBatches::Pending {
     std::binary_semaphore wake{0};
 };
 
-PlayerBatches::PlayerBatches(Database& db, BatchStep open, BatchStep close, std::size_t max_batch)
-    : db_(db), open_(std::move(open)), close_(std::move(close)), max_batch_(max_batch) {
+PlayerBatches::PlayerBatches(Database& db, Steps steps, std::size_t max_batch)
+    : db_(db), steps_(std::move(steps)), max_batch_(max_batch) {
     if (max_batch_ < 1) throw std::invalid_argument("a batch must hold at least one change");
 }
 
@@ -58,6 +58,7 @@ void PlayerBatches::lead(const std::string& player_id, Pending& first) {
         }
     }
     run_batch(player_id, batch);
+    steps_.ended(player_id);
     Pending* next_leader = nullptr;
     {
         std::lock_guard lock(mutex_);
@@ -92,7 +93,7 @@ void PlayerBatches::run_batch(const std::string& player_id, const std::vector<Pe
         try {
             // Run again from the start when the store repeats the transaction (after a deadlock).
             db_.run_write([&](Transaction& tx) {
-                open_(tx, player_id);
+                steps_.open(tx, player_id);
                 if (isolated) {
                     run_isolated(tx, batch);
                 } else {
@@ -104,7 +105,7 @@ void PlayerBatches::run_batch(const std::string& player_id, const std::vector<Pe
                         }
                     }
                 }
-                close_(tx, player_id);
+                steps_.close(tx, player_id);
             });
             return;
         } catch (const ChangeThrew&) {

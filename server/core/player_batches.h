@@ -32,10 +32,16 @@ struct PlayerChange {
 // changes so costs one commit and one lock of the player's row per batch instead of one per change.
 class PlayerBatches {
   public:
-    // Runs once in each batch's transaction, with the player's id, before the changes (to lock
-    // the player's row, say) and after them.
-    using BatchStep = std::function<void(Transaction&, const std::string&)>;
-    PlayerBatches(Database& db, BatchStep open, BatchStep close, std::size_t max_batch);
+    // What runs around each batch of a player, with the player's id.
+    struct Steps {
+        // In each attempt at the batch's transaction, before the changes (to lock the player's
+        // row, say) and after them.
+        std::function<void(Transaction&, const std::string&)> open;
+        std::function<void(Transaction&, const std::string&)> close;
+        // Once the batch has committed or failed, before the player's next batch begins.
+        std::function<void(const std::string&)> ended;
+    };
+    PlayerBatches(Database& db, Steps steps, std::size_t max_batch);
 
     // Returns once the change's batch has committed; throws what the change threw (through
     // `undone`), or the batch's failure.
@@ -52,8 +58,7 @@ class PlayerBatches {
     static void run_isolated(Transaction& tx, const std::vector<Pending*>& batch);
 
     Database& db_;
-    BatchStep open_;
-    BatchStep close_;
+    Steps steps_;
     const std::size_t max_batch_;
     std::mutex mutex_;
     // A player is listed while one of its batches is in progress, with the changes that wait.

@@ -43,19 +43,20 @@ ServerFunctions::ServerFunctions(Database& db, std::vector<std::string> currenci
       idempotency_retention_(idempotency_retention),
       limits_(limits),
       earning_(earning),
-      batches_(
-          db,
-          [](Transaction& tx, const std::string& player_id) {
-              // Runs of one player take turns, in this process and in others: what a body reads
-              // stays as read until its batch commits.
-              tx.query("SELECT id FROM players WHERE id = $1 FOR UPDATE", {player_id});
-          },
-          [this](Transaction& tx, const std::string& player_id) { trim_event_log(tx, player_id); },
-          max_batch) {
+      event_log_(db.dialect(), limits.event_log_rows),
+      batches_(db,
+               {[this](Transaction& tx, const std::string& player_id) {
+                    // Runs of one player take turns, in this process and in others: what a body
+                    // reads stays as read until its batch commits.
+                    tx.query("SELECT id FROM players WHERE id = $1 FOR UPDATE", {player_id});
+                    event_log_.begin(player_id);
+                },
+                [this](Transaction& tx, const std::string& player_id) {
+                    event_log_.write(tx, player_id);
+                },
+                [this](const std::string& player_id) { event_log_.end(player_id); }},
+               max_batch) {
     if (currencies_.empty()) throw std::invalid_argument("the currency catalogue is empty");
-    if (limits_.event_log_rows < 1) {
-        throw std::invalid_argument("event-log rows kept per player must be at least 1");
-    }
     for (const auto& code : currencies_) {
         if (code.size() != 2 || !std::isupper(static_cast<unsigned char>(code[0])) ||
             !std::isupper(static_cast<unsigned char>(code[1]))) {
@@ -103,7 +104,6 @@ FunctionAnswer ServerFunctions::run_once(const ServerFunction& function,
             answer = *earlier;
             return;
         }
-        log_event(tx, call, "ok");
         try {
             nlohmann::json result =
                 function.body(FunctionContext{tx, call.player_id, checked, limits_, earning_});
@@ -113,6 +113,8 @@ FunctionAnswer ServerFunctions::run_once(const ServerFunction& function,
             throw;
         }
         remember_answer(tx, call, answer);
+        // Last, as nothing after it undoes it.
+        event_log_.add(call.player_id, call.name, call.params.dump(), "ok");
     };
     // A refused run changes nothing but its event-log row and idempotency record.
     change.undone = [&](Transaction& tx, std::exception_ptr failure) {
@@ -123,8 +125,9 @@ FunctionAnswer ServerFunctions::run_once(const ServerFunction& function,
             return;
         }
         answer = FunctionAnswer{refusal->status(), error_body(*refusal)};
-        log_event(tx, call, refusal->code() + ": " + refusal->what());
         remember_answer(tx, call, answer);
+        event_log_.add(call.player_id, call.name, call.params.dump(),
+                       refusal->code() + ": " + refusal->what());
     };
     batches_.run(call.player_id, change);
     return answer;
@@ -150,21 +153,6 @@ std::optional<FunctionAnswer> ServerFunctions::replay(Transaction& tx, const Cal
                            {{"Idempotency-Key", {"was used for another request"}}});
     }
     return FunctionAnswer{static_cast<int>(earlier[0].integer(1)), earlier[0].text(2)};
-}
-
-void ServerFunctions::log_event(Transaction& tx, const Call& call,
-                                const std::string& outcome) const {
-    tx.execute(
-        "INSERT INTO event_log (player_id, function_name, parameters, outcome, created_at) "
-        "VALUES ($1, $2, $3, $4, $5)",
-        {call.player_id, call.name, call.params.dump(), outcome, unix_millis()});
-}
-
-void ServerFunctions::trim_event_log(Transaction& tx, const std::string& player_id) const {
-    tx.execute(
-        "DELETE FROM event_log WHERE player_id = $1 AND seq <= (SELECT seq FROM event_log "
-        "WHERE player_id = $1 ORDER BY seq DESC LIMIT 1 OFFSET $2)",
-        {player_id, static_cast<std::int64_t>(limits_.event_log_rows)});
 }
 
 void ServerFunctions::remember_answer(Transaction& tx, const Call& call,

@@ -9,6 +9,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "server/core/earning_limits.h"
+#include "server/core/event_log.h"
 #include "server/core/player_batches.h"
 #include "server/core/player_limits.h"
 #include "server/store/database.h"
@@ -62,10 +63,6 @@ class ServerFunctions {
                             const Call& call);
     // The stored answer when the idempotency key was used before.
     std::optional<FunctionAnswer> replay(Transaction& tx, const Call& call) const;
-    // The event-log row of a run.
-    void log_event(Transaction& tx, const Call& call, const std::string& outcome) const;
-    // The player's oldest event-log rows past the limit go; once per batch of runs.
-    void trim_event_log(Transaction& tx, const std::string& player_id) const;
     // The idempotency record of a run, when the call has a key.
     void remember_answer(Transaction& tx, const Call& call, const FunctionAnswer& answer) const;
 
@@ -74,6 +71,7 @@ class ServerFunctions {
     std::chrono::seconds idempotency_retention_;
     PlayerLimits limits_;
     EarningLimits earning_;
+    EventLog event_log_;
     PlayerBatches batches_;
 };
 

@@ -44,8 +44,11 @@ class PlayerBatchesTest : public ::testing::TestWithParam<std::string> {
                 "DEFERRABLE INITIALLY DEFERRED)");
         });
         batches = std::make_unique<PlayerBatches>(
-            *db, [this](Transaction&, const std::string&) { ++batches_opened; },
-            [](Transaction&, const std::string&) {}, 16);
+            *db,
+            PlayerBatches::Steps{[this](Transaction&, const std::string&) { ++batches_opened; },
+                                 [](Transaction&, const std::string&) {},
+                                 [](const std::string&) {}},
+            16);
     }
 
     void TearDown() override {

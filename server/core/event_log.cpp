@@ -1,0 +1,62 @@
+#include "server/core/event_log.h"
+
+#include <stdexcept>
+
+#include "server/core/clock.h"
+
+namespace server {
+namespace {
+
+// The rows come as one JSON array of [function, parameters, outcome, time] and are inserted in
+// array order, so that their sequence numbers keep the order of the runs.
+constexpr const char* insert_rows_postgresql =
+    "INSERT INTO event_log (player_id, function_name, parameters, outcome, created_at) "
+    "SELECT $1, r->>0, r->>1, r->>2, (r->>3)::bigint "
+    "FROM json_array_elements($2::json) WITH ORDINALITY AS runs(r, n) ORDER BY n";
+constexpr const char* insert_rows_sqlite =
+    "INSERT INTO event_log (player_id, function_name, parameters, outcome, created_at) "
+    "SELECT $1, json_extract(value, '$[0]'), json_extract(value, '$[1]'), "
+    "json_extract(value, '$[2]'), json_extract(value, '$[3]') FROM json_each($2) ORDER BY key";
+
+}  // namespace
+
+EventLog::EventLog(Dialect dialect, std::size_t rows_kept)
+    : dialect_(dialect), rows_kept_(rows_kept) {
+    if (rows_kept_ < 1) {
+        throw std::invalid_argument("event-log rows kept per player must be at least 1");
+    }
+}
+
+void EventLog::begin(const std::string& player_id) {
+    std::lock_guard lock(mutex_);
+    pending_[player_id] = nlohmann::json::array();
+}
+
+void EventLog::add(const std::string& player_id, const std::string& function_name,
+                   const std::string& parameters, const std::string& outcome) {
+    nlohmann::json row = {function_name, parameters, outcome, unix_millis()};
+    std::lock_guard lock(mutex_);
+    pending_.at(player_id).push_back(std::move(row));
+}
+
+void EventLog::write(Transaction& tx, const std::string& player_id) {
+    std::string rows;
+    {
+        std::lock_guard lock(mutex_);
+        rows = pending_.at(player_id).dump();
+    }
+    if (rows == "[]") return;
+    tx.execute(dialect_ == Dialect::postgresql ? insert_rows_postgresql : insert_rows_sqlite,
+               {player_id, rows});
+    tx.execute(
+        "DELETE FROM event_log WHERE player_id = $1 AND seq <= (SELECT seq FROM event_log "
+        "WHERE player_id = $1 ORDER BY seq DESC LIMIT 1 OFFSET $2)",
+        {player_id, static_cast<std::int64_t>(rows_kept_)});
+}
+
+void EventLog::end(const std::string& player_id) {
+    std::lock_guard lock(mutex_);
+    pending_.erase(player_id);
+}
+
+}  // namespace server

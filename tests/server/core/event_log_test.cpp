@@ -1,0 +1,71 @@
+#include "server/core/event_log.h"
+
+#include <gtest/gtest.h>
+
+#include "support/test_database.h"
+#include "support/test_server.h"
+
+namespace server::testing {
+namespace {
+
+class EventLogTest : public ::testing::TestWithParam<std::string> {
+  protected:
+    void SetUp() override {
+        std::string reason;
+        if (TestDatabase::unavailable(GetParam(), reason)) GTEST_SKIP() << reason;
+        database = std::make_unique<TestDatabase>(GetParam());
+        db = open_database(database->url(), DatabaseOptions{});
+        with_write(*db, [](Transaction& tx) {
+            tx.execute("INSERT INTO players (id, created_at) VALUES ('P', 1)");
+        });
+    }
+
+    // One batch: the rows added, written in one transaction.
+    void batch(EventLog& log, const std::vector<std::string>& outcomes) {
+        log.begin("P");
+        for (const auto& outcome : outcomes)
+            log.add("P", "AddMoney", R"({"amount":1})", outcome);
+        with_write(*db, [&](Transaction& tx) { log.write(tx, "P"); });
+        log.end("P");
+    }
+
+    std::vector<std::string> outcomes() {
+        std::vector<std::string> found;
+        with_read(*db, [&](Transaction& tx) {
+            for (const auto& row :
+                 tx.query("SELECT function_name, parameters, outcome, created_at FROM event_log "
+                          "WHERE player_id = 'P' ORDER BY seq")) {
+                EXPECT_EQ(row.text(0), "AddMoney");
+                EXPECT_EQ(row.text(1), R"({"amount":1})");
+                EXPECT_GT(row.integer(3), 0);
+                found.push_back(row.text(2));
+            }
+        });
+        return found;
+    }
+
+    std::unique_ptr<TestDatabase> database;
+    std::unique_ptr<Database> db;
+};
+
+TEST_P(EventLogTest, ABatchWritesItsRowsInRunOrderAndKeepsTheNewest) {
+    EventLog log(db->dialect(), 4);
+    batch(log, {"ok", "insufficient_funds: \"CC\" 'quoted'", "ok"});
+    EXPECT_EQ(outcomes(),
+              (std::vector<std::string>{"ok", "insufficient_funds: \"CC\" 'quoted'", "ok"}));
+    batch(log, {"fourth", "fifth", "sixth"});
+    EXPECT_EQ(outcomes(), (std::vector<std::string>{"ok", "fourth", "fifth", "sixth"}));
+}
+
+TEST_P(EventLogTest, AnAttemptBegunAgainForgetsTheRowsOfTheOneBefore) {
+    EventLog log(db->dialect(), 10);
+    log.begin("P");
+    log.add("P", "AddMoney", R"({"amount":1})", "undone");
+    batch(log, {"kept"});
+    EXPECT_EQ(outcomes(), (std::vector<std::string>{"kept"}));
+}
+
+PRISMFALL_ON_EVERY_STORE(EventLogTest);
+
+}  // namespace
+}  // namespace server::testing
