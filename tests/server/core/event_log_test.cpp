@@ -2,19 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include "support/test_database.h"
+#include "support/database_fixture.h"
 #include "support/test_server.h"
 
 namespace server::testing {
 namespace {
 
-class EventLogTest : public ::testing::TestWithParam<std::string> {
+class EventLogTest : public DatabaseFixture {
   protected:
     void SetUp() override {
-        std::string reason;
-        if (TestDatabase::unavailable(GetParam(), reason)) GTEST_SKIP() << reason;
-        database = std::make_unique<TestDatabase>(GetParam());
-        db = open_database(database->url(), DatabaseOptions{});
+        DatabaseFixture::SetUp();
+        if (!db) return;
         with_write(*db, [](Transaction& tx) {
             tx.execute("INSERT INTO players (id, created_at) VALUES ('P', 1)");
         });
@@ -43,9 +41,6 @@ class EventLogTest : public ::testing::TestWithParam<std::string> {
         });
         return found;
     }
-
-    std::unique_ptr<TestDatabase> database;
-    std::unique_ptr<Database> db;
 };
 
 TEST_P(EventLogTest, ABatchWritesItsRowsInRunOrderAndKeepsTheNewest) {

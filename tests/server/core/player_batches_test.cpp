@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "support/test_database.h"
+#include "support/database_fixture.h"
 #include "support/test_server.h"
 
 namespace server::testing {
@@ -29,13 +29,11 @@ struct Refused : std::runtime_error {
 // Changes of player "P" that each write a row telling how many rows of P it saw: the order in
 // which they ran and what each of them saw. While the gate is shut, the batch in progress is
 // held open, so that the changes sent meanwhile queue up behind it in the order they were sent.
-class PlayerBatchesTest : public ::testing::TestWithParam<std::string> {
+class PlayerBatchesTest : public DatabaseFixture {
   protected:
     void SetUp() override {
-        std::string reason;
-        if (TestDatabase::unavailable(GetParam(), reason)) GTEST_SKIP() << reason;
-        database = std::make_unique<TestDatabase>(GetParam());
-        db = open_database(database->url(), DatabaseOptions{});
+        DatabaseFixture::SetUp();
+        if (!db) return;
         with_write(*db, [](Transaction& tx) {
             tx.execute_script(
                 "CREATE TABLE parents (id BIGINT PRIMARY KEY);"
@@ -136,8 +134,6 @@ class PlayerBatchesTest : public ::testing::TestWithParam<std::string> {
         return found;
     }
 
-    std::unique_ptr<TestDatabase> database;
-    std::unique_ptr<Database> db;
     std::unique_ptr<PlayerBatches> batches;
     std::atomic<int> batches_opened{0};
     std::binary_semaphore in_gate{0};

@@ -5,30 +5,20 @@
 #include <thread>
 
 #include "server/store/migrations.h"
-#include "support/test_database.h"
+#include "support/database_fixture.h"
 #include "support/test_server.h"
 
 namespace server::testing {
 namespace {
 
-class DatabaseTest : public ::testing::TestWithParam<std::string> {
+class DatabaseTest : public DatabaseFixture {
   protected:
-    void SetUp() override {
-        std::string reason;
-        if (TestDatabase::unavailable(GetParam(), reason)) GTEST_SKIP() << reason;
-        database = std::make_unique<TestDatabase>(GetParam());
-        db = open_database(database->url(), DatabaseOptions{});
-    }
-
     void add_player(const std::string& id) {
         with_write(*db, [&](Transaction& tx) {
             tx.execute("INSERT INTO players (id, created_at) VALUES ($1, $2)",
                        {id, std::int64_t{1}});
         });
     }
-
-    std::unique_ptr<TestDatabase> database;
-    std::unique_ptr<Database> db;
 };
 
 TEST_P(DatabaseTest, BindsParametersByNumberAndReadsTypedColumns) {
