@@ -13,6 +13,7 @@
 #include "game/content/level_content.h"
 #include "game/content/main_menu_data.h"
 #include "game/content/menu_widgets.h"
+#include "game/content/notice_popup.h"
 #include "game/content/online_menu.h"
 #include "game/content/paragon_screen.h"
 #include "game/content/protocol_screen.h"
@@ -272,6 +273,7 @@ void buildMainMenuScene(engine::Scene& scene) {
     auto& coinsVideo = scene.createObject("FreeCoinsOffer").addComponent<AdReward>();
     coinsVideo.myButton = &freeCoins;
     coinsVideo.rewardValue = data.videoRewardCoins;
+    coinsVideo.notice = [&scene](const std::string& text) { showNotice(scene, text); };
     buildAccount(scene, screen, panels, data);
     // Account strip (with the menu's sign-out), leaderboards, friends, stats and skin shop.
     engine::Object& online = buildOnlineMenu(scene, panels, data.skinCount);

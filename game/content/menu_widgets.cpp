@@ -53,11 +53,16 @@ engine::Vec2 barSlot(int index) {
 
 engine::Object& canvas(engine::Scene& scene, const std::string& name, int sortOrder) {
     engine::Object& root = scene.createObject(name);
+    makeCanvas(root, sortOrder);
+    return root;
+}
+
+engine::ui::Canvas& makeCanvas(engine::Object& root, int sortOrder) {
     auto& made = root.addComponent<engine::ui::Canvas>();
     made.referenceResolution = {1920.0f, 1080.0f};
     made.scaling = engine::ui::CanvasScaling::Expand;
     made.sortOrder = sortOrder;
-    return root;
+    return made;
 }
 
 engine::Object& panel(engine::Object& parent, const std::string& name, engine::Vec2 position,

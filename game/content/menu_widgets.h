@@ -11,6 +11,7 @@ class Object;
 class Scene;
 namespace ui {
 class Button;
+class Canvas;
 class Text;
 class Toggle;
 }  // namespace ui
@@ -49,6 +50,8 @@ engine::Vec2 barSlot(int index);
 
 // A root screen canvas.
 engine::Object& canvas(engine::Scene& scene, const std::string& name, int sortOrder = 0);
+// Makes `root` (a template's root, say) a root screen canvas.
+engine::ui::Canvas& makeCanvas(engine::Object& root, int sortOrder);
 // A plain coloured box, also the root of a group of widgets.
 engine::Object& panel(engine::Object& parent, const std::string& name, engine::Vec2 position,
                       engine::Vec2 size, engine::Vec4 colour);

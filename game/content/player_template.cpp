@@ -24,6 +24,7 @@
 #include "game/content/player_data.h"
 #include "game/core/element.h"
 #include "game/presentation/cine_turning.h"
+#include "game/presentation/custom_animator.h"
 #include "game/presentation/overwrite_anim.h"
 #include "game/tutorial/ai_override.h"
 #include "game/tutorial/pilot_steering.h"
@@ -136,6 +137,8 @@ void playerTemplate::build(engine::Object& root) const {
     // and round pillars instead of catching on them.
     body.setFriction(0.0f);
     auto& animator = root.addComponent<engine::Animator>(animatorController());
+    // The model stands until the movement or the pilot moves it.
+    root.addComponent<customAnimator>();
     // Keypad 0 and 1 show the idle and sprint states, for whoever tunes the character.
     root.addComponent<overwriteAnim>().anim = &animator;
     root.addComponent<playerProperties>();

@@ -1,6 +1,7 @@
 #include "game/run/ad_reward.h"
 
 #include <stdexcept>
+#include <string>
 
 #include "engine/platform/log.h"
 #include "engine/platform/prefs.h"
@@ -20,8 +21,10 @@ bool AdReward::offered() const {
 }
 
 void AdReward::offer() {
-    const bool shown = offered() && engine::RewardedVideo::of(runtime()).isReady(myPlacementId);
-    myButton->object().setActive(shown);
+    offerStands_ = offered();
+    const bool ready = engine::RewardedVideo::of(runtime()).isReady(myPlacementId);
+    myButton->setInteractable(ready);
+    myButton->object().setActive(offerStands_ && ready);
 }
 
 void AdReward::start() {
@@ -51,15 +54,24 @@ void AdReward::onEnable() {
 void AdReward::ShowRewardedVideo() {
     if (revive && gameOverWindow) gameOverWindow->setActive(false);
     engine::RewardedVideo::of(runtime()).show(myPlacementId);
+    // The placement is not ready again until this video is over.
+    if (!myButton) return;
+    myButton->setInteractable(false);
+    myButton->object().setActive(false);
 }
 
 void AdReward::onPlacementReady(const std::string& placementId) {
-    if (placementId == myPlacementId && myButton) myButton->setInteractable(true);
+    if (placementId != myPlacementId || !myButton) return;
+    myButton->setInteractable(true);
+    // The revive kind's offer ends with the run's revive, however it was used.
+    const bool stands = offerStands_ && (!revive || offered());
+    if (stands) myButton->object().setActive(true);
 }
 
 void AdReward::onVideoFinished(const std::string&, engine::ShowResult result) {
     if (result != engine::ShowResult::Finished) {
         if (result == engine::ShowResult::Failed) engine::log::warning("{}", failedWarning);
+        if (!revive && notice) notice(unfinishedNotice);
         // A revive video that did not finish leaves the player dead: the window comes back
         // with its countdown, so the run still ends or the coins may still revive.
         if (revive && gameOverWindow && !SceneSystem::hasRevivedOnce)
@@ -68,6 +80,10 @@ void AdReward::onVideoFinished(const std::string&, engine::ShowResult result) {
     }
     if (!revive) {
         PlayFabSaves::BuyCyberCoins(rewardValue);
+        if (notice) {
+            notice("Thanks for watching: " + std::to_string(rewardValue) +
+                   " premium coins are yours.");
+        }
         return;
     }
     if (SceneSystem::hasRevivedOnce) return;

@@ -19,6 +19,7 @@
 #include "engine/ui/ui_driver.h"
 #include "engine/ui/ui_system.h"
 #include "game/content/game_process.h"
+#include "game/content/notice_popup.h"
 #include "game/core/character_sheet.h"
 #include "game/core/game_manager.h"
 #include "game/core/run_record.h"
@@ -29,6 +30,7 @@
 #include "game/online/inventory_item_stats.h"
 #include "game/online/play_fab_inventory.h"
 #include "game/online/play_fab_saves.h"
+#include "game/run/ad_reward.h"
 #include "game/tutorial/tutorial_parent.h"
 #include "tests/game/temp_file.h"
 
@@ -232,6 +234,15 @@ TEST_F(ScreenLayoutTest, EveryMenuScreenHoldsAtEverySizeAndEachPanelClosesByTheB
             EXPECT_FALSE(ui.isOn(opener)) << "closing it turns its toggle off";
         }
     }
+
+    // What the store's free-coins video says when it does not finish, over the store.
+    ui.setToggle("MainMenu/StoreToggle", true);
+    game::showNotice(runtime.scene(), game::AdReward::unfinishedNotice);
+    frame();
+    expectTidy("notice popup");
+    tapBackKey();
+    EXPECT_EQ(runtime.scene().find("Notice", true), nullptr) << "the back key closes it";
+    EXPECT_TRUE(ui.visible("MenuPanels/StorePanel"));
 }
 
 TEST_F(ScreenLayoutTest, EveryLevelScreenHoldsAtEverySize) {

@@ -6,7 +6,9 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/prefs.h"
 #include "engine/scene/runtime.h"
+#include "engine/services/rewarded_video.h"
 #include "engine/ui/ui_driver.h"
 #include "game/content/game_scenes.h"
 #include "game/content/level_content.h"
@@ -15,6 +17,7 @@
 #include "game/online/account_controller.h"
 #include "game/online/online_services.h"
 #include "game/online/play_fab_saves.h"
+#include "game/run/ad_reward.h"
 #include "game/run/level_select.h"
 #include "game/run/map_spec.h"
 #include "game/run/map_spec_randomizer.h"
@@ -116,6 +119,31 @@ TEST_F(MainMenuSceneTest, StoreToggleOpensTheStoreOverTheCards) {
     EXPECT_TRUE(ui.visible("MenuPanels/StorePanel"));
     ui.setToggle("MainMenu/StoreToggle", false);
     EXPECT_FALSE(ui.visible("MenuPanels/StorePanel"));
+}
+
+// The store's free-coins video, offered on the reminder cycle, grants its coins through the
+// backend and says so in a notice the player closes.
+TEST_F(MainMenuSceneTest, TheStoresFreeCoinsVideoTellsWhatItEarnedInANotice) {
+    runtime.prefs().setInt(AdReward::reminderKey, AdReward::reminderOffer);
+    engine::RewardedVideo::of(runtime).initialize();
+    runtime.loadScene(1);
+    ASSERT_TRUE(runUntil(
+        [] { return AccountController::controller && AccountController::controller->signedIn; }));
+    ui.setToggle("MainMenu/StoreToggle", true);
+    ASSERT_TRUE(runUntil([this] { return ui.visible("MenuPanels/StorePanel/FreeCoins"); }));
+    ui.click("MenuPanels/StorePanel/FreeCoins");
+    ASSERT_TRUE(runUntil([this] { return ui.visible("Notice/Panel"); }));
+    const mainMenuData data = mainMenuData::load(mainMenuData::defaultFile());
+    EXPECT_NE(ui.text("Notice/Panel/Text")
+                  .find(std::to_string(data.videoRewardCoins) + " premium coins are yours"),
+              std::string::npos)
+        << ui.text("Notice/Panel/Text");
+    ASSERT_TRUE(runUntil(
+        [this] { return !net.fake.requestsTo("POST /v1/functions/BuyCyberCoins").empty(); }));
+    ui.click("Notice/Panel/OK");
+    runtime.step(0.02);
+    EXPECT_EQ(runtime.scene().find("Notice", true), nullptr);
+    EXPECT_TRUE(ui.visible("MenuPanels/StorePanel")) << "the store stays open under it";
 }
 
 }  // namespace

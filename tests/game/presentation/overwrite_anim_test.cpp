@@ -7,6 +7,7 @@
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene.h"
 #include "game/content/player_template.h"
+#include "game/presentation/custom_animator.h"
 
 namespace game {
 namespace {
@@ -15,6 +16,8 @@ TEST(OverwriteAnimTest, KeypadZeroAndOneHoldThePlayerInIdleAndSprint) {
     engine::Runtime runtime;
     engine::Object& model = runtime.scene().createObject("model");
     auto& anim = model.addComponent<engine::Animator>(playerTemplate::animatorController());
+    // Standing, as the player does until it moves.
+    model.addComponent<customAnimator>();
     model.addComponent<overwriteAnim>().anim = &anim;
     engine::ScriptedInput& keys = runtime.input().scripted();
     keys.setKey(engine::Key::Keypad1, true);

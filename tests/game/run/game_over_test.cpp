@@ -12,6 +12,7 @@
 #include "engine/services/rewarded_video.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_driver.h"
 #include "game/combat/health.h"
 #include "game/content/game_over_window.h"
 #include "game/core/scene_system.h"
@@ -175,7 +176,7 @@ class GameOverVideoTest : public GameOverTest, public ::testing::WithParamInterf
     }
 };
 
-TEST_P(GameOverVideoTest, OnlyAFinishedVideoRevivesAndAnUnfinishedOneReopensTheWindow) {
+TEST_P(GameOverVideoTest, OnlyAFinishedVideoRevivesAndAnUnfinishedOneCanBeTriedAgain) {
     const VideoCase& c = GetParam();
     PlayFabSaves::cyberCoins = 0;
     die();
@@ -200,7 +201,22 @@ TEST_P(GameOverVideoTest, OnlyAFinishedVideoRevivesAndAnUnfinishedOneReopensTheW
         EXPECT_FALSE(part("ReviveVideo").activeSelf());
         frames(64 * 6);
         EXPECT_EQ(level.scene().buildIndex(), SceneSystem::levelIndex) << "no countdown ran on";
+        return;
     }
+    // The next video is not ready yet: its button stays hidden and unclickable until it is,
+    // then the player may try again while the countdown runs.
+    const auto* video = part("ReviveVideo").getComponent<engine::ui::Button>();
+    EXPECT_FALSE(shown("ReviveVideo"));
+    EXPECT_FALSE(video->usable());
+    frames(64);
+    ASSERT_TRUE(shown("ReviveVideo")) << "back as soon as a video is ready";
+    EXPECT_TRUE(video->usable());
+    engine::ui::UiDriver(level).click("GameOverCanvas/GameOver/ReviveVideo");
+    EXPECT_FALSE(window->activeSelf()) << "the second try plays";
+    const bool plays = c.mode == engine::RewardedVideoMode::Normal;
+    frames(plays ? 64 * 5 + 8 : 8);
+    EXPECT_EQ(SceneSystem::hasRevivedOnce, plays) << "a watched second try revives";
+    EXPECT_EQ(window->activeSelf(), !plays);
 }
 
 INSTANTIATE_TEST_SUITE_P(
