@@ -12,7 +12,10 @@
 #include "game/content/tutorial_canvas.h"
 #include "game/content/upgrade_panel.h"
 #include "game/core/game_manager.h"
+#include "game/loot/loot_window.h"
 #include "game/loot/protocol_sprites.h"
+#include "game/loot/protocol_window.h"
+#include "game/presentation/covered_canvas.h"
 #include "game/tutorial/tutorial_parent.h"
 
 namespace game {
@@ -21,12 +24,12 @@ namespace game {
 void buildLevelScene(engine::Scene& scene) {
     engine::Object& touchControls = buildTouchControls(scene);
     buildCombatHud(scene, touchControls);
-    buildTutorialCanvas(scene, touchControls);
+    engine::Object& tutorialCanvas = buildTutorialCanvas(scene, touchControls);
     buildUpgradeList(scene, shippedPerkAssets());
-    buildUpgradePanel(scene);
+    engine::Object& upgradePanel = buildUpgradePanel(scene);
     const levelContent& content = levelContent::shipped();
     LootWindow& lootWindow = buildLootWindow(scene, content.loot());
-    buildProtocolWindow(scene, content.loot());
+    protocolWindow& protocolFound = buildProtocolWindow(scene, content.loot());
     // Drops roll their icon from these; a run started without the menu has them too.
     protocolSprites::sprites = content.loot().protocolIcons;
     engine::Object& inventory =
@@ -36,7 +39,10 @@ void buildLevelScene(engine::Scene& scene) {
     // The pilot's level shows the game off: a field of shards round it.
     if (gameManager::difficultyModifier == tutorialParent::pilotDifficulty)
         demoScenery::shipped().addTo(scene);
-    buildGameOverWindow(scene);
+    engine::Object& gameOverWindow = buildGameOverWindow(scene);
+    // The tutorial's hints stand aside while a window is open over the level.
+    tutorialCanvas.addComponent<coveredCanvas>().windows = {
+        &upgradePanel, &lootWindow.object(), &protocolFound.object(), &gameOverWindow};
 }
 
 }  // namespace game
