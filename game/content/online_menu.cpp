@@ -13,6 +13,7 @@
 #include "game/content/online_screens_data.h"
 #include "game/online/game_controller.h"
 #include "game/online/play_fab_controller.h"
+#include "game/online/player_summary.h"
 #include "rules/skin_prices.h"
 
 namespace game {
@@ -126,6 +127,38 @@ void skinShop(engine::Object& panels, GameController& controller, const onlineSc
     controller.ShopPanel = panel;
 }
 
+// One line of the player's record: the caption on the left, the value (returned) on the right.
+engine::ui::Text& recordLine(engine::Object& card, const std::string& name,
+                             const std::string& caption, float y) {
+    const Vec2 size{552.0f, 56.0f};
+    engine::Object& line = w::panel(card, name, {0.0f, y}, size, look::card);
+    w::label(line, "Caption", caption, {-80.0f, 0.0f}, {380.0f, size.y}, look::bodySize).alignment =
+        engine::ui::TextAlignment::MiddleLeft;
+    auto& value = w::label(line, "Value", "0", {195.0f, 0.0f}, {150.0f, size.y}, look::bodySize);
+    value.alignment = engine::ui::TextAlignment::MiddleRight;
+    return value;
+}
+
+// The player's record, in the left column once signed in (where the sign-in panel stood).
+void summaryCard(engine::Object& screen, GameController& controller) {
+    engine::Object& card =
+        w::panel(screen, "Summary", {-640.0f, -40.0f}, {600.0f, 600.0f}, look::panel);
+    card.getComponent<engine::ui::Image>()->raycastTarget = false;
+    card.setActive(false);
+    w::label(card, "Title", "Your record", {0.0f, 250.0f}, {552.0f, 64.0f}, look::headingSize);
+    auto& summary = screen.addComponent<playerSummary>();
+    summary.card = card;
+    summary.stats = controller;
+    summary.highestDifficulty = recordLine(card, "HighestDifficulty", "Highest difficulty", 180.0f);
+    summary.bestScore = recordLine(card, "BestScore", "Best score", 115.0f);
+    summary.levels = recordLine(card, "Levels", "Levels cleared", 50.0f);
+    summary.credits = recordLine(card, "Credits", "Skin credits", -15.0f);
+    w::label(card, "Paragon", "Paragon levels", {0.0f, -85.0f}, {552.0f, 44.0f}, look::smallSize)
+        .color = look::faintText;
+    summary.paragonAttack = recordLine(card, "ParagonAttack", "Health / damage", -145.0f);
+    summary.paragonDefence = recordLine(card, "ParagonDefence", "Armor / burn", -210.0f);
+}
+
 GameController& profile(engine::Object& root, engine::Object& panels,
                         const onlineScreensData& data) {
     engine::Object& screen = root.createChild("Profile");
@@ -140,6 +173,7 @@ GameController& profile(engine::Object& root, engine::Object& panels,
              look::smallSize);
     loading.setActive(false);
     controller.LoadingScreen = loading;
+    summaryCard(screen, controller);
     statsPanel(panels, controller);
     skinShop(panels, controller, data);
     return controller;

@@ -121,6 +121,38 @@ TEST_F(MainMenuSceneTest, StoreToggleOpensTheStoreOverTheCards) {
     EXPECT_FALSE(ui.visible("MenuPanels/StorePanel"));
 }
 
+// The left column holds the sign-in panel, then the statistics banner, then the player's
+// record, never two of them at once; the record follows the profile.
+TEST_F(MainMenuSceneTest, TheLeftColumnShowsThePlayersRecordOnceSignedIn) {
+    const auto column = [this] {
+        std::string shown;
+        for (const char* part : {"MainMenu/LoginPanel", "OnlineMenu/Profile/StatsLoading",
+                                 "OnlineMenu/Profile/Summary"}) {
+            if (ui.visible(part)) shown += std::string(shown.empty() ? "" : " + ") + part;
+        }
+        return shown;
+    };
+    net.fake.setStatistics(R"({"HighestDifficulty": 7, "MaxHealth": 2, "DamagePerBullet": 1,
+                               "Armor": 4, "DOTArmor": 3, "HightScore": 420, "Level": 9})");
+    EXPECT_EQ(column(), "MainMenu/LoginPanel");
+    ASSERT_TRUE(runUntil([&] {
+        EXPECT_EQ(column().find('+'), std::string::npos) << column();
+        return ui.visible("OnlineMenu/Profile/Summary");
+    }));
+    EXPECT_EQ(column(), "OnlineMenu/Profile/Summary");
+    const std::string card = "OnlineMenu/Profile/Summary/";
+    // The profile and the stats controller publish what they read about once a second.
+    ASSERT_TRUE(runUntil([&] {
+        return ui.text(card + "HighestDifficulty/Value") == "7" &&
+               ui.text(card + "BestScore/Value") == "420";
+    }));
+    EXPECT_EQ(ui.text(card + "HighestDifficulty/Value"), "7");
+    EXPECT_EQ(ui.text(card + "ParagonAttack/Value"), "2 / 1");
+    EXPECT_EQ(ui.text(card + "ParagonDefence/Value"), "4 / 3");
+    EXPECT_EQ(ui.text(card + "BestScore/Value"), "420");
+    EXPECT_EQ(ui.text(card + "Levels/Value"), "9");
+}
+
 // The store's free-coins video, offered on the reminder cycle, grants its coins through the
 // backend and says so in a notice the player closes.
 TEST_F(MainMenuSceneTest, TheStoresFreeCoinsVideoTellsWhatItEarnedInANotice) {
