@@ -1,5 +1,6 @@
 #include "game/content/screen_tour.h"
 
+#include <cstdint>
 #include <memory>
 #include <utility>
 
@@ -7,9 +8,9 @@
 #include "engine/render/screenshot_requests.h"
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene.h"
+#include "game/combat/health.h"
 #include "game/core/character_sheet.h"
 #include "game/core/game_manager.h"
-#include "game/core/scene_system.h"
 #include "game/loot/loot_window.h"
 #include "game/loot/protocol_window.h"
 #include "game/online/account_controller.h"
@@ -22,6 +23,14 @@ namespace {
 std::shared_ptr<inventoryItemStats> sampleProtocol() {
     return std::make_shared<inventoryItemStats>("Longetivity Protocol", 3, 6, -1, 2, 0, 0, 0, 1, 0,
                                                 1, 0, 1);
+}
+
+// A hit no player survives, through the player's own health as an enemy's would come.
+void lethalHit() {
+    constexpr int32_t lethalDamage = 1'000'000;
+    engine::Object* player = gameManager::playerReference.get();
+    if (health* hp = player ? player->getComponent<health>() : nullptr)
+        hp->applyDamage(lethalDamage);
 }
 
 }  // namespace
@@ -60,7 +69,8 @@ void ScreenTour::buildSteps() {
         {"main-menu", nothing,
          [&ui] {
              return AccountController::controller && AccountController::controller->signedIn &&
-                    !ui.visible("MainMenu/Levels/Waiting");
+                    !ui.visible("MainMenu/Levels/Waiting") &&
+                    ui.visible("OnlineMenu/Profile/Summary");
          },
          90, nothing},
         panel("stats", "OnlineMenu/Buttons/Stats", "MenuPanels/StatsPanel",
@@ -127,8 +137,11 @@ void ScreenTour::buildSteps() {
          [] { return true; }, 10, [] { gameManager::protocolWindow->object().setActive(false); }},
         panel("inventory", "InventoryOpener/OpenInventory", "Inventory/Screen",
               "Inventory/Screen/Close"),
-        // Leaving the run, as the pause panel does.
-        {"results", [] { SceneSystem::backToMain(); }, visible("MenuPanels/ResultsPanel"), 150,
+        panel("pause", "PauseOpener/PauseButton", "PauseMenu/PausePanel",
+              "PauseMenu/PausePanel/Resume"),
+        {"game-over", lethalHit, visible("GameOverCanvas/GameOver"), 30, nothing},
+        // The countdown ends the run: the menu opens with its results.
+        {"results", nothing, visible("MenuPanels/ResultsPanel"), 150,
          click("MenuPanels/ResultsPanel/Continue")},
         panel("ranking-after-run", "OnlineMenu/Buttons/Leaderboard",
               "Leaderboards/LeaderboardPanel/Rows/Content/LeaderboardListing",

@@ -1,8 +1,8 @@
 #pragma once
 // ScreenTour: a walk through the screens a player reaches, for the pictures of docs/screens/
 // (`prismfall --screen-tour FOLDER`). Each step opens a screen the way the player or the game
-// does (a click, the tutorial pilot's level, the exit's perk panel, a drop's window), waits
-// until it is shown and its labels have settled, and asks for a screenshot
+// does (a click, the tutorial pilot's level, the exit's perk panel, a drop's window, a lethal
+// hit), waits until it is shown and its labels have settled, and asks for a screenshot
 // "<folder>/<step>-<sizeTag>.png". Once the last picture is taken it asks the runtime to quit.
 
 #include <filesystem>

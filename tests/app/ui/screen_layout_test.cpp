@@ -11,6 +11,7 @@
 
 #include "engine/input/scripted_input.h"
 #include "engine/scene/runtime.h"
+#include "engine/services/rewarded_video.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -18,6 +19,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_driver.h"
 #include "engine/ui/ui_system.h"
+#include "game/combat/health.h"
 #include "game/content/game_process.h"
 #include "game/content/notice_popup.h"
 #include "game/core/character_sheet.h"
@@ -31,6 +33,7 @@
 #include "game/online/play_fab_inventory.h"
 #include "game/online/play_fab_saves.h"
 #include "game/run/ad_reward.h"
+#include "game/run/run_results.h"
 #include "game/tutorial/tutorial_parent.h"
 #include "tests/game/temp_file.h"
 
@@ -179,13 +182,22 @@ TEST_F(ScreenLayoutTest, EveryMenuScreenHoldsAtEverySizeAndEachPanelClosesByTheB
     expectTidy("run results over the menu before the profile is known");
     tapBackKey();
     EXPECT_FALSE(ui.visible("MenuPanels/ResultsPanel"));
+    // A tutorial stage's end, whose heading is the longer one.
+    game::runRecord::begin();
+    game::runRecord::levelCleared(1);
+    game::runRecord::tutorialStageCompleted();
+    runtime.loadScene(game::SceneSystem::mainIndex);
+    frames(2);
+    ASSERT_EQ(ui.text("MenuPanels/ResultsPanel/Title"), game::runResults::stageCompleteHeading);
+    expectTidy("results of a tutorial stage");
+    tapBackKey();
     expectTidy("main menu before the profile is known");
     ASSERT_TRUE(playUntil([this] {
         return game::AccountController::controller &&
                game::AccountController::controller->signedIn &&
-               !ui.visible("MainMenu/Levels/Waiting");
+               !ui.visible("MainMenu/Levels/Waiting") && ui.visible("OnlineMenu/Profile/Summary");
     }));
-    expectTidy("main menu");
+    expectTidy("main menu with the player's record");
     // The first tutorial stage done and no paragon level bought: the paragon hint shows.
     game::PlayFabSaves::highestDifficulty = 3;
     frame();
@@ -247,6 +259,9 @@ TEST_F(ScreenLayoutTest, EveryMenuScreenHoldsAtEverySizeAndEachPanelClosesByTheB
 
 TEST_F(ScreenLayoutTest, EveryLevelScreenHoldsAtEverySize) {
     runtime.setTargetFrameRate(30);
+    // A video is ready by the time the player dies, and the coins suffice: both revives show.
+    engine::RewardedVideo::of(runtime).initialize();
+    game::PlayFabSaves::cyberCoins = 40;
     game::SceneSystem::startGame(6);
     ASSERT_TRUE(playUntil([] { return bool(game::gameManager::playerReference); }));
     frames(30);
@@ -295,6 +310,26 @@ TEST_F(ScreenLayoutTest, EveryLevelScreenHoldsAtEverySize) {
     expectTidy("pause panel");
     tapBackKey();
     EXPECT_FALSE(ui.visible("PauseMenu/PausePanel"));
+
+    // A lethal hit: the game-over window with both revives offered, then with the run's revive
+    // used, and the countdown's end: the run's results over the menu.
+    engine::Object& player = *game::gameManager::playerReference;
+    player.getComponent<game::health>()->applyDamage(1'000'000);
+    frame();
+    ASSERT_TRUE(ui.visible("GameOverCanvas/GameOver"));
+    EXPECT_TRUE(ui.visible("GameOverCanvas/GameOver/Revive"));
+    EXPECT_TRUE(ui.visible("GameOverCanvas/GameOver/ReviveVideo"));
+    expectTidy("game-over window");
+    engine::Object& window = *game::gameManager::gameOverWindow;
+    window.setActive(false);
+    game::SceneSystem::hasRevivedOnce = true;
+    window.setActive(true);
+    frame();
+    EXPECT_FALSE(ui.visible("GameOverCanvas/GameOver/Revive"));
+    expectTidy("game-over window, no revive left");
+    ASSERT_TRUE(playUntil([this] { return ui.visible("MenuPanels/ResultsPanel"); }));
+    frame();
+    expectTidy("run results after a death");
 }
 
 // The taught stage with every hint and lesson card the tutorial shows, each on its own.
