@@ -21,7 +21,7 @@ setFPS& addSwitch(engine::Object& parent, const std::string& name, const std::st
                   Vec2 position, engine::Ref<engine::ui::Toggle> setFPS::*served,
                   void (setFPS::*change)(bool)) {
     engine::ui::Toggle& toggle =
-        menuWidgets::toggle(parent, name, caption, position, switchSize, {});
+        menuWidgets::checkBox(parent, name, caption, position, switchSize, {});
     auto& serving = toggle.object().addComponent<setFPS>();
     serving.*served = &toggle;
     toggle.onValueChanged.add([switcher = engine::Ref<setFPS>(serving), change](bool on) {

@@ -30,8 +30,13 @@ engine::Object& buildGameOverWindow(engine::Scene& scene) {
     over.counter = &widgets::label(window, "Counter", "", {0.0f, 20.0f}, {300.0f, 140.0f}, 110);
     const engine::Vec2 reviveAt{-260.0f, -250.0f};
     const engine::Vec2 buttonSize{440.0f, 120.0f};
-    over.reviveButtonShadow = &widgets::panel(
-        window, "ReviveShadow", reviveAt + engine::Vec2{8, -8}, buttonSize, shadowColour);
+    engine::Object& shadow = widgets::panel(window, "ReviveShadow", reviveAt + engine::Vec2{8, -8},
+                                            buttonSize, shadowColour);
+    // Read only while the paid revive is not offered: the button covers it otherwise.
+    widgets::label(shadow, "Price", "A revive costs 30 premium coins", {0.0f, 0.0f},
+                   {buttonSize.x - 40.0f, buttonSize.y - 20.0f}, widgets::look::smallSize)
+        .color = widgets::look::faintText;
+    over.reviveButtonShadow = &shadow;
     over.reviveButton =
         &widgets::button(window, "Revive", "Revive: 30 coins", reviveAt, buttonSize, [&over] {
              over.revive();

@@ -181,4 +181,31 @@ engine::ui::Toggle& toggle(engine::Object& parent, const std::string& name,
     return switched;
 }
 
+engine::ui::Toggle& checkBox(engine::Object& parent, const std::string& name,
+                             const std::string& captionText, engine::Vec2 position,
+                             engine::Vec2 size, std::function<void(bool)> onChange) {
+    engine::Object& made = placed(parent, name, position, size);
+    made.addComponent<engine::ui::Image>().color = buttonColour;
+    const float box = size.y * 0.55f;
+    engine::Object& frame = made.createChild("Box");
+    frame.addComponent<engine::ui::RectTransform>().anchorAt({0.0f, 0.5f}, engine::Vec2{box},
+                                                             {size.y * 0.5f, 0.0f});
+    auto& well = frame.addComponent<engine::ui::Image>();
+    well.color = fieldColour;
+    well.raycastTarget = false;
+    engine::Object& check = frame.createChild("Checkmark");
+    check.addComponent<engine::ui::RectTransform>().anchorAt(engine::Vec2{0.5f},
+                                                             engine::Vec2{box * 0.6f});
+    auto& mark = check.addComponent<engine::ui::Image>();
+    mark.color = look::accent;
+    mark.raycastTarget = false;
+    engine::ui::Text& label = caption(made, "Label", captionText, textColour);
+    label.object().getComponent<engine::ui::RectTransform>()->stretch(
+        engine::Vec4{size.y, 0.0f, 12.0f, 0.0f});
+    auto& switched = made.addComponent<engine::ui::Toggle>();
+    switched.graphic = &mark;
+    if (onChange) switched.onValueChanged.add(std::move(onChange));
+    return switched;
+}
+
 }  // namespace game::menuWidgets

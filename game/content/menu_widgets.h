@@ -70,6 +70,12 @@ engine::ui::Toggle& toggle(engine::Object& parent, const std::string& name,
                            const std::string& caption, engine::Vec2 position, engine::Vec2 size,
                            std::function<void(bool)> onChange);
 
+// A toggle that reads as a switch: a box at its left that the check fills while it is on,
+// the caption beside it.
+engine::ui::Toggle& checkBox(engine::Object& parent, const std::string& name,
+                             const std::string& caption, engine::Vec2 position, engine::Vec2 size,
+                             std::function<void(bool)> onChange);
+
 // A modal panel of `size` in the middle of the screen, over a dimmed backdrop that covers the
 // whole window (the sibling "<name>Backdrop" drawn before it): a heading at its top (none when
 // empty) and a close button `closeName` ("Close") at its bottom calling `close`, as does the

@@ -152,7 +152,7 @@ void summaryCard(engine::Object& screen, GameController& controller) {
     summary.highestDifficulty = recordLine(card, "HighestDifficulty", "Highest difficulty", 180.0f);
     summary.bestScore = recordLine(card, "BestScore", "Best score", 115.0f);
     summary.levels = recordLine(card, "Levels", "Levels cleared", 50.0f);
-    summary.credits = recordLine(card, "Credits", "Skin credits", -15.0f);
+    summary.credits = recordLine(card, "Credits", "Gold", -15.0f);
     w::label(card, "Paragon", "Paragon levels", {0.0f, -85.0f}, {552.0f, 44.0f}, look::smallSize)
         .color = look::faintText;
     summary.paragonAttack = recordLine(card, "ParagonAttack", "Health / damage", -145.0f);
