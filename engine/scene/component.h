@@ -3,7 +3,10 @@
 // Handlers run in this order over a component's life: awake (created, first active) ->
 // onEnable -> ... -> onDisable -> onDestroy. See docs/engine.md for the exact rules.
 
+#include "engine/scene/component_pool.h"
 #include "engine/scene/ref.h"
+
+#include <cstddef>
 
 namespace engine {
 
@@ -17,6 +20,13 @@ class Component : public detail::Tracked {
   public:
     Component() = default;
     virtual ~Component();
+
+    // Components live in their runtime's pool (Object::addComponent makes them there).
+    static void* operator new(std::size_t size, ComponentPool& pool) { return pool.allocate(size); }
+    static void operator delete(void* block, ComponentPool&) noexcept {
+        ComponentPool::release(block);
+    }
+    static void operator delete(void* block) noexcept { ComponentPool::release(block); }
 
     Object& object() const { return *object_; }
     Transform& transform() const;

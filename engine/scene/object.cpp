@@ -39,6 +39,10 @@ Object& Object::createChild(std::string name) {
     return scene_->createObject(std::move(name), this);
 }
 
+ComponentPool& Object::componentPool() const {
+    return runtime().componentPool_;
+}
+
 void Object::attach(std::unique_ptr<Component> component, std::uint8_t passes) {
     Component& added = *component;
     added.object_ = this;

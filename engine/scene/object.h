@@ -55,7 +55,9 @@ class Object : public detail::Tracked {
     template <typename T, typename... Args>
     T& addComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>, "addComponent needs a Component type");
-        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        static_assert(alignof(T) <= ComponentPool::kAlignment,
+                      "components cannot need more alignment than their pool gives");
+        std::unique_ptr<T> component(new (componentPool()) T(std::forward<Args>(args)...));
         T& added = *component;
         attach(std::move(component), detail::passesOf<T>());
         return added;
@@ -139,6 +141,7 @@ class Object : public detail::Tracked {
         }
     }
 
+    ComponentPool& componentPool() const;
     void attach(std::unique_ptr<Component> component, std::uint8_t passes);
     void hierarchyChanged(bool wasActiveInHierarchy);
 

@@ -10,6 +10,7 @@
 #include "engine/input/input.h"
 #include "engine/platform/time.h"
 #include "engine/routine/routine_scheduler.h"
+#include "engine/scene/component_pool.h"
 #include "engine/scene/event.h"
 #include "engine/scene/lifecycle.h"
 #include "engine/scene/scene.h"
@@ -95,6 +96,8 @@ class Runtime {
     Lifecycle& lifecycle() { return lifecycle_; }
 
   private:
+    friend class Object;
+
     // Whether a scene load asked for now has to wait (a frame, a build or a load is running).
     bool loadsWait() const;
     void loadPending();
@@ -102,6 +105,8 @@ class Runtime {
     void forEachModule(const std::function<void(SceneModule&)>& hook);
     void fixedSteps();
 
+    // First, so that it outlives every component of the scenes below.
+    ComponentPool componentPool_;
     RuntimeSettings settings_;
     Time time_;
     Lifecycle lifecycle_{*this};
