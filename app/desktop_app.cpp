@@ -169,6 +169,15 @@ void DesktopApp::saveRequestedScreenshots() {
     }
 }
 
+bool DesktopApp::frame(double seconds) {
+    pollEvents();
+    if (closeRequested_) return false;
+    prepareFrame();
+    runtime_.step(std::min(seconds, kLongestFrame));
+    window_.swap();
+    return true;
+}
+
 int DesktopApp::run(std::optional<std::int64_t> frames) {
     std::int64_t done = 0;
     double frameSeconds = 1.0 / effectiveFrameRate(runtime_.targetFrameRate());
@@ -177,11 +186,7 @@ int DesktopApp::run(std::optional<std::int64_t> frames) {
     };
     while (!closeRequested_ && !runtime_.quitRequested() && !stopped() &&
            (!frames || done < *frames)) {
-        pollEvents();
-        if (closeRequested_) break;
-        prepareFrame();
-        runtime_.step(std::min(frameSeconds, kLongestFrame));
-        window_.swap();
+        if (!frame(frameSeconds)) break;
         frameSeconds = pacer_.endFrame(runtime_.targetFrameRate());
         overlay_.recordFrame(frameSeconds);
         ++done;

@@ -59,6 +59,10 @@ class DesktopApp {
     // saved).
     int run(std::optional<std::int64_t> frames);
 
+    // One frame without pacing: the devices, a step of `seconds` (at most a quarter second),
+    // the picture shown. False, with no step, once the window was asked to close.
+    bool frame(double seconds);
+
     const DrawStats& lastDraw() const { return stats_; }
 
   private:
