@@ -1,8 +1,13 @@
 #include "app/bot/run_director.h"
 
+#include <fmt/format.h>
+
+#include <string>
+
 #include "engine/particles/particle_emitter.h"
 #include "engine/platform/log.h"
 #include "engine/scene/runtime.h"
+#include "game/combat/targeting.h"
 #include "game/core/game_manager.h"
 #include "game/core/scene_system.h"
 #include "game/online/account_controller.h"
@@ -10,6 +15,29 @@
 #include "game/run/spawn_manager.h"
 
 namespace app {
+namespace {
+
+// What a level given up had left, to tell a stuck enemy from an unreachable goal.
+std::string whereItStands(const game::spawnManager& level) {
+    const engine::Object* player = game::gameManager::playerReference.get();
+    const engine::Vec3 at = player ? player->transform().position() : engine::Vec3{0.0f};
+    std::string living;
+    if (level.tar) {
+        for (const auto& enemy : level.tar->allEnemies) {
+            if (!enemy) continue;
+            const engine::Vec3 there = enemy->transform().position();
+            living += fmt::format(" {} at ({:.1f}, {:.1f}, {:.1f})", enemy->name(), there.x,
+                                  there.y, there.z);
+        }
+    }
+    return fmt::format(
+        "wave {} of {}, {} of the wave and {} of the level to come, player at ({:.1f}, {:.1f}, "
+        "{:.1f}), living:{}",
+        level.currentWave, level.blocks.size(), level.enemyCount, level.totalEnemies, at.x, at.y,
+        at.z, living.empty() ? " none" : living);
+}
+
+}  // namespace
 
 RunDirector::RunDirector(engine::Runtime& runtime, std::int32_t runs, std::int32_t startDifficulty,
                          std::int32_t levelsPerRun)
@@ -62,8 +90,9 @@ void RunDirector::directLevel() {
     }
     if (runtime_.pendingSceneLoad()) return;
     if (runtime_.time().time() - levelStart_ > levelSecondsLimit) {
-        engine::log::warning("bot: difficulty {} not cleared in {} s; the run is given up",
-                             game::gameManager::difficultyModifier, levelSecondsLimit);
+        engine::log::warning("bot: difficulty {} not cleared in {} s ({}); the run is given up",
+                             game::gameManager::difficultyModifier, levelSecondsLimit,
+                             whereItStands(*level));
         game::SceneSystem::backToMain();
     } else if (game::SceneSystem::runLevel + 1 >= levelsPerRun_ && exitOpen()) {
         engine::log::info("bot: {} levels cleared; the run ends", levelsPerRun_);
