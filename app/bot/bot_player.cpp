@@ -279,8 +279,10 @@ std::optional<engine::Vec3> BotPlayer::nextGoal(const engine::Object& player,
     if (drop) return drop;
 
     for (const game::exitBeacon* exit : runtime_.scene().findAll<game::exitBeacon>()) {
-        if (exit->col && exit->col->enabled())
-            return game::pilotCourse::exitPoint(exit->transform());
+        // Into the exit itself, not to the pilot's approach point past it: walked on the stick,
+        // the way there missed the exit's volume on some end blocks, and the level was given up
+        // with its exit open.
+        if (exit->col && exit->col->enabled()) return exit->transform().position();
     }
     const game::spawnManager* level = game::spawnManager::SpawnManager.get();
     if (!level) return std::nullopt;

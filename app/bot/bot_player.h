@@ -35,7 +35,7 @@ namespace app {
 // tutorial pilot does (pilotCourse; a point not reached within 4 s is given up for another);
 // with the wave gone it picks up the armed drops, nearest first (passing one that opens no
 // window within 2 s of first coming within reach), then walks to the next wave's trigger and,
-// once it is open, through the exit as the pilot does.
+// once it is open, into the exit.
 class BotPlayer {
   public:
     // `seed` draws the points it moves between; the game's own random source is left to the

@@ -12,12 +12,12 @@ class Transform;
 
 namespace game {
 
-// Where a player that plays by itself walks, as the tutorial pilot (on a navigation agent) and
-// the bot (on the stick) both walk: while it fights it keeps moving between reachable points
-// around itself, a new one each time it has come near the last, so it is never a standing
-// target; to leave the level it heads past the exit, to the exit's approach point, so its way
-// runs through the exit's volume. How it walks there, how fast and when it fires stay with its
-// owner.
+// Where a player that plays by itself walks. While it fights it keeps moving between reachable
+// points around itself, a new one each time it has come near the last, so it is never a
+// standing target: the tutorial pilot walks there on its navigation agent, the bot on the
+// stick. To leave the level the pilot heads past the exit, to the exit's approach point, so its
+// agent's way runs through the exit's volume (the bot, on the stick, heads into the exit
+// itself). How it walks, how fast and when it fires stay with its owner.
 class pilotCourse {
   public:
     static constexpr float wanderRange = 10.0f;
