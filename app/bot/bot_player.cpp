@@ -35,9 +35,15 @@ constexpr double kDiveInterval = 2.0;
 constexpr double kCircleSeconds = 3.0;
 // Seconds without a hit on any enemy after which the bot walks up to the nearest.
 constexpr double kStallSeconds = 4.0;
+// Seconds without a hit after which it walks right up to the nearest, to this distance.
+constexpr double kBlockedSeconds = 12.0;
+// Seconds between two frames of fire let go while nothing is hit.
+constexpr double kRetargetInterval = 1.0;
+constexpr float kContactDistance = 1.0f;
 // A drop within this many metres counts as stood on; the seconds the bot waits there.
 constexpr float kDropReach = 1.2f;
 constexpr double kDropPatience = 2.0;
+constexpr double kDropWalkSeconds = 20.0;
 // Seconds the bot walks toward a point it moves to while fighting before it takes another.
 constexpr double kWanderPatience = 4.0;
 
@@ -183,11 +189,15 @@ bool BotPlayer::tap(const std::string& widget) {
 }
 
 void BotPlayer::fight(engine::Object& player) {
-    input_->setButton("Fire1", true);
     const double now = runtime_.time().time();
     const std::int64_t health = enemyHealth();
     if (health < lastEnemyHealth_ || health > lastEnemyHealth_ + 1) lastHitAt_ = now;
     lastEnemyHealth_ = health;
+    // The player's aim keeps its target while fire is held: with nothing hit for a while (the
+    // target behind a wall), fire is let go for a frame so the aim takes the enemy in front.
+    const bool retarget = now - lastHitAt_ > kStallSeconds && now >= nextRetargetAt_;
+    if (retarget) nextRetargetAt_ = now + kRetargetInterval;
+    input_->setButton("Fire1", !retarget);
     engine::Object* enemy = nearestEnemy(player);
     if (!enemy) {
         steer(engine::Vec2{0.0f});
@@ -196,7 +206,11 @@ void BotPlayer::fight(engine::Object& player) {
     const engine::Vec3 here = player.transform().position();
     const engine::Vec3 there = enemy->transform().position();
     const float distance = glm::distance(here, there);
-    if (distance < kCloseDistance) {
+    if (now - lastHitAt_ > kBlockedSeconds) {
+        // Long without a hit, circling included: something between the bot and the enemy
+        // stops its shots (cover, a step); it walks right up to it.
+        steer(stickToward(runtime_, here, there, kContactDistance));
+    } else if (distance < kCloseDistance) {
         // Round the enemy rather than away from it: backing off could leave the arena and
         // shut the player out behind the wave's blocker.
         const engine::Vec3 away = here - there;
@@ -237,16 +251,19 @@ void BotPlayer::walkOn(engine::Object& player) {
     const std::optional<engine::Vec3> goal = nextGoal(player, drop);
     const engine::Vec3 here = player.transform().position();
     // A drop that opens no window within kDropPatience of first coming within reach is passed
-    // by (the player may stand at its edge, in and out of reach); the passed ones of a level
-    // gone are forgotten.
+    // by (the player may stand at its edge, in and out of reach), and so is one not reached in
+    // kDropWalkSeconds (it fell where no way leads); the passed ones of a level gone are
+    // forgotten.
     std::erase_if(passedDrops_, [](const engine::Ref<engine::Object>& passed) { return !passed; });
     const double now = runtime_.time().time();
     if (drop != goalDrop_.get()) {
         goalDrop_ = drop;
+        goalDropSince_ = now;
         inReachSince_.reset();
     }
     if (drop && !inReachSince_ && glm::distance(*goal, here) <= kDropReach) inReachSince_ = now;
-    if (drop && inReachSince_ && now - *inReachSince_ > kDropPatience) {
+    const bool waitedOnIt = inReachSince_ && now - *inReachSince_ > kDropPatience;
+    if (drop && (waitedOnIt || now - goalDropSince_ > kDropWalkSeconds)) {
         passedDrops_.emplace_back(drop);
         goalDrop_.reset();
         inReachSince_.reset();

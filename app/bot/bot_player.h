@@ -31,11 +31,13 @@ namespace app {
 // did not revive (the coins button shows only to a player who has the coins), then left to its
 // countdown; while enemies live or come it holds fire, circles any enemy within 4 m (diving
 // past one within 2 m, every 2 s at most), walks up to the nearest when it is farther than 9 m
-// or when no enemy has been hit for 4 s, and in between keeps moving around itself as the
+// or when no enemy has been hit for 4 s (letting go of fire for a frame each second then, so
+// the aim, which keeps its target while fire is held, takes the enemy in front), right up to
+// it after 12 s without a hit, and in between keeps moving around itself as the
 // tutorial pilot does (pilotCourse; a point not reached within 4 s is given up for another);
 // with the wave gone it picks up the armed drops, nearest first (passing one that opens no
-// window within 2 s of first coming within reach), then walks to the next wave's trigger and,
-// once it is open, into the exit.
+// window within 2 s of first coming within reach, or not reached in 20 s), then walks to the next
+// wave's trigger and, once it is open, into the exit.
 class BotPlayer {
   public:
     // `seed` draws the points it moves between; the game's own random source is left to the
@@ -71,9 +73,11 @@ class BotPlayer {
     double nextTapAt_ = 0.0;
     double nextDiveAt_ = 0.0;
     double lastHitAt_ = 0.0;
+    double nextRetargetAt_ = 0.0;
     std::int64_t lastEnemyHealth_ = 0;
-    // The drop walked to, and since when it has been within reach.
+    // The drop walked to, since when, and since when it has been within reach.
     engine::Ref<engine::Object> goalDrop_;
+    double goalDropSince_ = 0.0;
     std::optional<double> inReachSince_;
     std::vector<engine::Ref<engine::Object>> passedDrops_;
     game::pilotCourse course_;
