@@ -133,8 +133,8 @@ void PlayFabSaves::BuyScrap(int32_t amountVal, int32_t buyCost, functionOutcome 
     runFunction("BuyScrap", {{"amount", amountVal}, {"cost", buyCost}}, std::move(outcome));
 }
 
-void PlayFabSaves::BuyCyberCoins(int32_t amountVal) {
-    runFunction("BuyCyberCoins", {{"amount", amountVal}});
+void PlayFabSaves::BuyCyberCoins(int32_t amountVal, functionOutcome outcome) {
+    runFunction("BuyCyberCoins", {{"amount", amountVal}}, std::move(outcome));
 }
 
 void PlayFabSaves::AddMoney(int32_t amountVal) {

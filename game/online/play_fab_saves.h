@@ -60,7 +60,7 @@ struct PlayFabSaves {
     static void BuyEnergy(int32_t amountVal, int32_t buyCost, functionOutcome outcome = {});
     static void BuyMoney(int32_t amountVal, int32_t buyCost, functionOutcome outcome = {});
     static void BuyScrap(int32_t amountVal, int32_t buyCost, functionOutcome outcome = {});
-    static void BuyCyberCoins(int32_t amountVal);
+    static void BuyCyberCoins(int32_t amountVal, functionOutcome outcome = {});
     static void AddMoney(int32_t amountVal);
     static void ConsumeCyberCoins(int32_t amountVal, functionOutcome outcome = {});
     static void ConsumeEnergy(int32_t amountVal);

@@ -79,11 +79,21 @@ void AdReward::onVideoFinished(const std::string&, engine::ShowResult result) {
         return;
     }
     if (!revive) {
-        PlayFabSaves::BuyCyberCoins(rewardValue);
-        if (notice) {
-            notice("Thanks for watching: " + std::to_string(rewardValue) +
-                   " premium coins are yours.");
-        }
+        // Told once the backend has credited the coins, or why it has not.
+        const engine::Ref<AdReward> self(*this);
+        const int32_t coins = rewardValue;
+        PlayFabSaves::BuyCyberCoins(
+            coins, {[self, coins](const FunctionResult&) {
+                        if (self && self->notice) {
+                            self->notice("Thanks for watching: " + std::to_string(coins) +
+                                         " premium coins are yours.");
+                        }
+                    },
+                    [self](const std::string& message) {
+                        if (self && self->notice) {
+                            self->notice("The video's coins could not be credited: " + message);
+                        }
+                    }});
         return;
     }
     if (SceneSystem::hasRevivedOnce) return;

@@ -30,8 +30,8 @@ class AdReward : public engine::Behaviour, public engine::RewardedVideoListener 
     // Closed when a revive video starts, opened again when it does not finish.
     engine::Ref<engine::Object> gameOverWindow;
     std::string myPlacementId = "rewardedVideo";
-    // Tells the player what the coins kind's video earned (the menu shows a notice popup);
-    // nothing is told when empty.
+    // Tells the player what the coins kind's video earned once the backend has credited it,
+    // or why it has not (the menu shows a notice popup); nothing is told when empty.
     std::function<void(const std::string&)> notice;
 
     static constexpr const char* reminderKey = "ReminderCycle";

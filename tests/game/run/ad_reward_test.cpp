@@ -45,8 +45,9 @@ TEST(AdReward, TheCoinsOfferFollowsTheReminderCycle) {
     }
 }
 
-// The coins offer tells the player what each video earned; its button hides while a video
-// plays and comes back, clickable, once the next one is ready.
+// The coins offer tells the player what each video earned, here that a finished one's coins
+// could not be credited (no backend); its button hides while a video plays and comes back,
+// clickable, once the next one is ready.
 TEST(AdReward, TheCoinsOfferTellsWhatAVideoEarnedAndReturnsWhenTheNextIsReady) {
     struct Case {
         engine::RewardedVideoMode mode;
@@ -54,7 +55,8 @@ TEST(AdReward, TheCoinsOfferTellsWhatAVideoEarnedAndReturnsWhenTheNextIsReady) {
         const char* told;
     };
     for (const Case& c :
-         {Case{engine::RewardedVideoMode::Normal, false, "5 premium coins are yours"},
+         {Case{engine::RewardedVideoMode::Normal, false,
+               "coins could not be credited: No connection to the game service"},
           Case{engine::RewardedVideoMode::Normal, true, AdReward::unfinishedNotice},
           Case{engine::RewardedVideoMode::FailShows, false, AdReward::unfinishedNotice}}) {
         SCOPED_TRACE(c.told);
