@@ -10,28 +10,6 @@
 // Until the audio layer lands the sound is taken from the object when it exists.
 
 namespace game {
-namespace {
-
-// A timed effect is in force while its counter is not 0.
-int32_t on(int32_t counter) {
-    return counter != 0 ? 1 : 0;
-}
-
-// Keeps a counter raised for as long as the routine that holds it runs; the routine may end by
-// finishing, by being stopped, or with its object.
-class RaisedCounter {
-  public:
-    explicit RaisedCounter(int32_t& counter) : counter_(counter) { ++counter_; }
-    RaisedCounter(const RaisedCounter&) = delete;
-    RaisedCounter& operator=(const RaisedCounter&) = delete;
-    ~RaisedCounter() { --counter_; }
-
-  private:
-    int32_t& counter_;
-};
-
-}  // namespace
-
 playerProperties::playerProperties() {
     // The sheet's own array, valid from construction on, so that behaviours created beside
     // this one can read the weapons in their awake whatever the order.
@@ -86,33 +64,32 @@ void playerProperties::update() {
 }
 
 void playerProperties::deriveStats() {
-    speed = characterSheet::speed + 16 + 3 * on(activatedSpeed) + 3 * (speedBuff ? 1 : 0) -
-            5 * on(debuffSpeed);
-    atkSpeed = characterSheet::atkSpeed + (ROFBuff ? 1 : 0) + on(activatedROF) - 3 * on(debuffROF);
+    speed = characterSheet::speed + 16 + 3 * inForce(activatedSpeed) + 3 * (speedBuff ? 1 : 0) -
+            5 * inForce(debuffSpeed);
+    atkSpeed = characterSheet::atkSpeed + (ROFBuff ? 1 : 0) + inForce(activatedROF) -
+               3 * inForce(debuffROF);
 
     // Every step is taken of the sheet value, so a buff and a debuff of one kind cancel exactly.
     const int32_t t = getTenPercent(characterSheet::armor, true);
-    armor = characterSheet::armor + t * (armorBuff ? 1 : 0) + t * on(activatedArmor) -
-            t * on(debuffArmor);
+    armor = characterSheet::armor + t * (armorBuff ? 1 : 0) + t * inForce(activatedArmor) -
+            t * inForce(debuffArmor);
     const int32_t u = getTenPercent(characterSheet::dotArmor, true);
-    DOTArmor = characterSheet::dotArmor + u * (DOTArmorBuff ? 1 : 0) + u * on(activatedDOTArmor) -
-               u * on(debuffDOTArmor);
+    DOTArmor = characterSheet::dotArmor + u * (DOTArmorBuff ? 1 : 0) +
+               u * inForce(activatedDOTArmor) - u * inForce(debuffDOTArmor);
 
     for (size_t i = 0; i < weaponDMG.size(); ++i) {
         const int32_t d = characterSheet::loadout[i]->Damage;
         const int32_t v = getTenPercent(d, true);
-        weaponDMG[i] = d + v * on(activatedDMG) - v * on(debuffDMG) + v * (damageBuff ? 1 : 0);
+        weaponDMG[i] =
+            d + v * inForce(activatedDMG) - v * inForce(debuffDMG) + v * (damageBuff ? 1 : 0);
     }
 }
 
 void playerProperties::statusEffects(bool debuffArmorFlag, bool debuffSpeedFlag,
                                      bool debuffDamageFlag, bool debuffDOTArmorFlag,
                                      bool debuffROFFlag, int32_t dur) {
-    if (debuffArmorFlag) startRoutine(reduceArmor(dur));
-    if (debuffSpeedFlag) startRoutine(reduceSpeed(dur));
-    if (debuffDamageFlag) startRoutine(reduceDamage(dur));
-    if (debuffDOTArmorFlag) startRoutine(reduceDOTArmor(dur));
-    if (debuffROFFlag) startRoutine(reduceROF(dur));
+    startDebuffs(*this, debuffArmorFlag, debuffSpeedFlag, debuffDamageFlag, debuffDOTArmorFlag,
+                 debuffROFFlag, dur);
 }
 
 void playerProperties::powerupEffect(bool speedFlag, bool ROFFlag, bool DMGFlag, bool ArmorFlag,
@@ -126,13 +103,6 @@ void playerProperties::powerupEffect(bool speedFlag, bool ROFFlag, bool DMGFlag,
     if (DMGFlag) startRoutine(DMGPowerup());
     if (ArmorFlag) startRoutine(ArmorPowerup());
     if (DOTArmorFlag) startRoutine(DOTArmorPowerup());
-}
-
-engine::Routine playerProperties::debuff(int32_t& counter, int32_t dur) {
-    // The resistance is read when the debuff lands; 0 or less lasts until the next frame.
-    const int32_t remaining = dur - statusResistance;
-    RaisedCounter raised(counter);
-    co_await engine::seconds(remaining);
 }
 
 engine::Routine playerProperties::powerup(int32_t& counter) {

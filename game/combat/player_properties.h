@@ -93,7 +93,6 @@ class playerProperties : public properties {
     engine::Routine DOTArmorPowerup();
 
   private:
-    engine::Routine debuff(int32_t& counter, int32_t dur);
     engine::Routine powerup(int32_t& counter);
     void copySheet();
 };

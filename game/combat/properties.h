@@ -5,6 +5,7 @@
 #include <memory>
 #include <span>
 
+#include "engine/routine/routine.h"
 #include "engine/scene/behaviour.h"
 #include "engine/scene/ref.h"
 #include "game/core/weapon.h"
@@ -69,6 +70,39 @@ class properties : public engine::Behaviour {
 
     // A ten-percent step: val x 10 / 100 truncated toward zero when active, else 0.
     static int32_t getTenPercent(int32_t val, bool active);
+
+  protected:
+    // Keeps a counter raised for as long as the routine that holds it runs; the routine may end
+    // by finishing, by being stopped, or with its object.
+    class RaisedCounter {
+      public:
+        explicit RaisedCounter(int32_t& counter) : counter_(counter) { ++counter_; }
+        RaisedCounter(const RaisedCounter&) = delete;
+        RaisedCounter& operator=(const RaisedCounter&) = delete;
+        ~RaisedCounter() { --counter_; }
+
+      private:
+        int32_t& counter_;
+    };
+
+    // A timed effect is in force while its counter is not 0: 1 then, else 0.
+    static int32_t inForce(int32_t counter);
+
+    // The statusEffects of a record with the five reduce routines: starts one per true flag, in
+    // the order armor, speed, damage, burn resistance, rate of fire, each with `dur`.
+    template <class Record>
+    void startDebuffs(Record& record, bool debuffArmor, bool debuffSpeed, bool debuffDamage,
+                      bool debuffDOTArmor, bool debuffROF, int32_t dur) {
+        if (debuffArmor) startRoutine(record.reduceArmor(dur));
+        if (debuffSpeed) startRoutine(record.reduceSpeed(dur));
+        if (debuffDamage) startRoutine(record.reduceDamage(dur));
+        if (debuffDOTArmor) startRoutine(record.reduceDOTArmor(dur));
+        if (debuffROF) startRoutine(record.reduceROF(dur));
+    }
+
+    // Keeps `counter` raised for dur - statusResistance whole seconds, the resistance read when
+    // the debuff lands; 0 or less lasts until the next frame.
+    engine::Routine debuff(int32_t& counter, int32_t dur);
 };
 
 }  // namespace game

@@ -13,24 +13,6 @@
 #include "rules/sheet_rounding.h"
 
 namespace game {
-namespace {
-
-// A timed effect is in force while its counter is not 0.
-int32_t on(int32_t counter) {
-    return counter != 0 ? 1 : 0;
-}
-
-// Holds a debuff counter raised for as long as its routine runs, however the routine ends.
-struct RaisedDebuff {
-    int32_t& counter;
-    explicit RaisedDebuff(int32_t& c) : counter(c) { ++counter; }
-    RaisedDebuff(const RaisedDebuff&) = delete;
-    RaisedDebuff& operator=(const RaisedDebuff&) = delete;
-    ~RaisedDebuff() { --counter; }
-};
-
-}  // namespace
-
 enemyProperties::enemyProperties() {
     Weapon = weaponRecords;
 }
@@ -78,9 +60,9 @@ void enemyProperties::update() {
 }
 
 void enemyProperties::deriveStats() {
-    speed = savedSpeed - 5 * on(debuffSpeed);
+    speed = savedSpeed - 5 * inForce(debuffSpeed);
     weapon& gun = weaponAt(0);
-    gun.ROF = savedROF - 3 * gun.ROFModifier * on(debuffROF);
+    gun.ROF = savedROF - 3 * gun.ROFModifier * inForce(debuffROF);
     armor = savedArmor - getTenPercent(savedArmor, debuffArmor != 0);
     DOTArmor = savedDOTArmor - getTenPercent(savedDOTArmor, debuffDOTArmor != 0);
     weaponDMG[0] = savedDMG - getTenPercent(savedDMG, debuffDMG != 0);
@@ -89,18 +71,8 @@ void enemyProperties::deriveStats() {
 void enemyProperties::statusEffects(bool debuffArmorFlag, bool debuffSpeedFlag,
                                     bool debuffDamageFlag, bool debuffDOTArmorFlag,
                                     bool debuffROFFlag, int32_t dur) {
-    if (debuffArmorFlag) startRoutine(reduceArmor(dur));
-    if (debuffSpeedFlag) startRoutine(reduceSpeed(dur));
-    if (debuffDamageFlag) startRoutine(reduceDamage(dur));
-    if (debuffDOTArmorFlag) startRoutine(reduceDOTArmor(dur));
-    if (debuffROFFlag) startRoutine(reduceROF(dur));
-}
-
-engine::Routine enemyProperties::debuff(int32_t& counter, int32_t dur) {
-    // The resistance is read when the debuff lands; 0 or less lasts until the next frame.
-    const int32_t remaining = dur - statusResistance;
-    RaisedDebuff raised(counter);
-    co_await engine::seconds(remaining);
+    startDebuffs(*this, debuffArmorFlag, debuffSpeedFlag, debuffDamageFlag, debuffDOTArmorFlag,
+                 debuffROFFlag, dur);
 }
 
 engine::Routine enemyProperties::reduceArmor(int32_t dur) {

@@ -76,9 +76,6 @@ class enemyProperties : public enemyCombatant {
     engine::Routine reduceDOTArmor(int32_t dur);
     engine::Routine reduceROF(int32_t dur);
     engine::Routine knock(engine::Vec3 loc);
-
-  private:
-    engine::Routine debuff(int32_t& counter, int32_t dur);
 };
 
 }  // namespace game
