@@ -29,27 +29,9 @@ void playerProperties::copySheet() {
     StatusDuration = characterSheet::statusDuration;
     hazardDuration = characterSheet::hazardDuration;
 
-    speedBuff = characterSheet::speedBuff;
-    ROFBuff = characterSheet::ROFBuff;
-    damageBuff = characterSheet::damageBuff;
-    armorBuff = characterSheet::armorBuff;
-    DOTArmorBuff = characterSheet::DOTArmorBuff;
-    powerupSpeed = characterSheet::powerupSpeed;
-    powerupROF = characterSheet::powerupROF;
-    powerupDMG = characterSheet::powerupDMG;
-    powerupArmor = characterSheet::powerupArmor;
-    powerupDOTArmor = characterSheet::powerupDOTArmor;
-    dmgBuffWhenSwap = characterSheet::dmgBuffWhenSwap;
-    ROFBuffWhenSwap = characterSheet::ROFBuffWhenSwap;
-    speedBuffWhenSwap = characterSheet::speedBuffWhenSwap;
-    ArmorBuffWhenSwap = characterSheet::ArmorBuffWhenSwap;
-    DOTArmorBuffWhenSwap = characterSheet::DOTArmorBuffWhenSwap;
-    knockbackWhenSwap = characterSheet::knockbackWhenSwap;
-    autoSwap = characterSheet::autoSwap;
-    novaWhenSwap = characterSheet::novaWhenSwap;
-    novaWhenPickupPowerups = characterSheet::novaWhenPickupPowerups;
-    novaWhenStartFiring = characterSheet::novaWhenStartFiring;
-    novaWhenStopFiring = characterSheet::novaWhenStopFiring;
+#define GAME_COPY_SHEET_PERK_FLAG(flag, text) flag = characterSheet::flag;
+    GAME_SHEET_PERK_FLAGS(GAME_COPY_SHEET_PERK_FLAG)
+#undef GAME_COPY_SHEET_PERK_FLAG
 }
 
 void playerProperties::start() {

@@ -5,6 +5,7 @@
 #include "engine/routine/routine.h"
 #include "engine/scene/ref.h"
 #include "game/combat/properties.h"
+#include "game/core/sheet_perk_flags.h"
 
 namespace engine {
 class AudioSource;
@@ -22,30 +23,10 @@ class playerProperties : public properties {
     // Rate-of-fire value, derived each frame; the firing interval uses it.
     int32_t atkSpeed = 0;
 
-    // Permanent perk buffs.
-    bool speedBuff = false;
-    bool ROFBuff = false;
-    bool damageBuff = false;
-    bool armorBuff = false;
-    bool DOTArmorBuff = false;
-    // Perks that let killed enemies drop powerups.
-    bool powerupSpeed = false;
-    bool powerupROF = false;
-    bool powerupDMG = false;
-    bool powerupArmor = false;
-    bool powerupDOTArmor = false;
-    // Swap, nova and automatic-swap perks.
-    bool knockbackWhenSwap = false;
-    bool dmgBuffWhenSwap = false;
-    bool ROFBuffWhenSwap = false;
-    bool speedBuffWhenSwap = false;
-    bool ArmorBuffWhenSwap = false;
-    bool DOTArmorBuffWhenSwap = false;
-    bool autoSwap = false;
-    bool novaWhenSwap = false;
-    bool novaWhenPickupPowerups = false;
-    bool novaWhenStartFiring = false;
-    bool novaWhenStopFiring = false;
+    // The sheet's perk flags, copied when the record is made: fixed for the level.
+#define GAME_SHEET_PERK_FLAG(flag, text) bool flag = false;
+    GAME_SHEET_PERK_FLAGS(GAME_SHEET_PERK_FLAG)
+#undef GAME_SHEET_PERK_FLAG
 
     // Running powerup routines of each kind; the powerup is in force while its count is not 0.
     int32_t activatedSpeed = 0;

@@ -129,27 +129,9 @@ void characterSheet::clampSecondaryStats() {
 }
 
 std::array<bool*, characterSheet::perkFlagCount> characterSheet::perkFlags() {
-    return {&speedBuff,
-            &ROFBuff,
-            &damageBuff,
-            &armorBuff,
-            &DOTArmorBuff,
-            &powerupSpeed,
-            &powerupROF,
-            &powerupDMG,
-            &powerupArmor,
-            &powerupDOTArmor,
-            &dmgBuffWhenSwap,
-            &ROFBuffWhenSwap,
-            &speedBuffWhenSwap,
-            &ArmorBuffWhenSwap,
-            &DOTArmorBuffWhenSwap,
-            &knockbackWhenSwap,
-            &autoSwap,
-            &novaWhenSwap,
-            &novaWhenPickupPowerups,
-            &novaWhenStartFiring,
-            &novaWhenStopFiring};
+#define GAME_SHEET_PERK_FLAG_ADDRESS(flag, text) &flag,
+    return {GAME_SHEET_PERK_FLAGS(GAME_SHEET_PERK_FLAG_ADDRESS)};
+#undef GAME_SHEET_PERK_FLAG_ADDRESS
 }
 
 void characterSheet::reset() {

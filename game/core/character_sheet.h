@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "game/core/loot_stats.h"
+#include "game/core/sheet_perk_flags.h"
 #include "game/core/weapon.h"
 
 namespace game {
@@ -28,27 +29,10 @@ struct characterSheet {
     // Two empty weapons from process start.
     static std::array<std::shared_ptr<weapon>, 2> loadout;
 
-    static inline bool speedBuff = false;
-    static inline bool ROFBuff = false;
-    static inline bool damageBuff = false;
-    static inline bool armorBuff = false;
-    static inline bool DOTArmorBuff = false;
-    static inline bool powerupSpeed = false;
-    static inline bool powerupROF = false;
-    static inline bool powerupDMG = false;
-    static inline bool powerupArmor = false;
-    static inline bool powerupDOTArmor = false;
-    static inline bool dmgBuffWhenSwap = false;
-    static inline bool ROFBuffWhenSwap = false;
-    static inline bool speedBuffWhenSwap = false;
-    static inline bool ArmorBuffWhenSwap = false;
-    static inline bool DOTArmorBuffWhenSwap = false;
-    static inline bool knockbackWhenSwap = false;
-    static inline bool autoSwap = false;
-    static inline bool novaWhenSwap = false;
-    static inline bool novaWhenPickupPowerups = false;
-    static inline bool novaWhenStartFiring = false;
-    static inline bool novaWhenStopFiring = false;
+    // The perks won this run, all false until the roulette grants one.
+#define GAME_SHEET_PERK_FLAG(flag, text) static inline bool flag = false;
+    GAME_SHEET_PERK_FLAGS(GAME_SHEET_PERK_FLAG)
+#undef GAME_SHEET_PERK_FLAG
 
     // Slots 0-5 protocols, 6 vitality, 7 resistance, 8 stability module, 9 primary weapon,
     // 10 secondary weapon. Never empty: a slot nobody filled holds an all-zero record.
@@ -60,7 +44,7 @@ struct characterSheet {
     static constexpr int32_t stabilitySlot = 8;
     static constexpr int32_t primaryWeaponSlot = 9;
     static constexpr int32_t secondaryWeaponSlot = 10;
-    static constexpr int32_t perkFlagCount = 21;
+    static constexpr int32_t perkFlagCount = sheetPerkFlagCount;
 
     // Rebuilds the sheet from the profile's paragon levels and the slots. With resetHP (start
     // of a run) the modules are emptied, the factory weapons made, the perks cleared and the
@@ -74,7 +58,7 @@ struct characterSheet {
     static int32_t baseArmor(int32_t level);
     static int32_t baseDOTArmor(int32_t level);
 
-    // The 21 perk flags in declaration order, for code that walks them all.
+    // The perk flags in the order of their list, for code that walks them all.
     static std::array<bool*, perkFlagCount> perkFlags();
 
     // Back to the process-start state: numbers 0, flags false, empty weapons and slots.

@@ -11,7 +11,8 @@ namespace game {
 namespace {
 
 // clang-format off
-const std::array<perkGrant, 43> catalogue{{
+// The weapon flags, primary then secondary, then the sheet flags of their list.
+const std::array<perkGrant, 22 + sheetPerkFlagCount> catalogue{{
     {"debuffArmor", &upgradeSet::debuffArmor, 0, &weapon::debuffArmor, nullptr,
      "Primary weapon now reduces armor"},
     {"debuffDamage", &upgradeSet::debuffDamage, 0, &weapon::debuffDamage, nullptr,
@@ -56,48 +57,10 @@ const std::array<perkGrant, 43> catalogue{{
      "When secondary elements matched, causes lightning nova"},
     {"lightningStrike1", &upgradeSet::lightningStrike1, 1, &weapon::lightningStrike, nullptr,
      "When secondary elements matched, deal area of effect lightning strike"},
-    {"speedBuff", &upgradeSet::speedBuff, -1, nullptr, &characterSheet::speedBuff,
-     "Movement speed increased"},
-    {"ROFBuff", &upgradeSet::ROFBuff, -1, nullptr, &characterSheet::ROFBuff,
-     "Rate of fire increased"},
-    {"damageBuff", &upgradeSet::damageBuff, -1, nullptr, &characterSheet::damageBuff,
-     "Overall damage increased"},
-    {"armorBuff", &upgradeSet::armorBuff, -1, nullptr, &characterSheet::armorBuff,
-     "Armor increased"},
-    {"DOTArmorBuff", &upgradeSet::DOTArmorBuff, -1, nullptr, &characterSheet::DOTArmorBuff,
-     "Burn Resistance increased"},
-    {"powerupSpeed", &upgradeSet::powerupSpeed, -1, nullptr, &characterSheet::powerupSpeed,
-     "Killed enemies now has a chance to drop movement speed powerups"},
-    {"powerupROF", &upgradeSet::powerupROF, -1, nullptr, &characterSheet::powerupROF,
-     "Killed enemies now has a chance to drop rate of fire powerups"},
-    {"powerupDMG", &upgradeSet::powerupDMG, -1, nullptr, &characterSheet::powerupDMG,
-     "Killed enemies now has a chance to drop damage powerups"},
-    {"powerupArmor", &upgradeSet::powerupArmor, -1, nullptr, &characterSheet::powerupArmor,
-     "Killed enemies now has a chance to drop armor powerups"},
-    {"powerupDOTArmor", &upgradeSet::powerupDOTArmor, -1, nullptr, &characterSheet::powerupDOTArmor,
-     "Killed enemies now has a chance to drop Burn Resistance powerups"},
-    {"knockbackWhenSwap", &upgradeSet::knockbackWhenSwap, -1, nullptr, &characterSheet::knockbackWhenSwap,
-     "Cast knockback to nearby enemies when you swap weapon"},
-    {"dmgBuffWhenSwap", &upgradeSet::dmgBuffWhenSwap, -1, nullptr, &characterSheet::dmgBuffWhenSwap,
-     "Increased damage for a while when you swap weapon"},
-    {"ROFBuffWhenSwap", &upgradeSet::ROFBuffWhenSwap, -1, nullptr, &characterSheet::ROFBuffWhenSwap,
-     "Increased rate of fire for a while when you swap weapon"},
-    {"speedBuffWhenSwap", &upgradeSet::speedBuffWhenSwap, -1, nullptr, &characterSheet::speedBuffWhenSwap,
-     "Increased movement speed for a while when you swap weapon"},
-    {"ArmorBuffWhenSwap", &upgradeSet::ArmorBuffWhenSwap, -1, nullptr, &characterSheet::ArmorBuffWhenSwap,
-     "Increased armor for a while when you swap weapon"},
-    {"DOTArmorBuffWhenSwap", &upgradeSet::DOTArmorBuffWhenSwap, -1, nullptr, &characterSheet::DOTArmorBuffWhenSwap,
-     "Increased Burn Resistance for a while when you swap weapon"},
-    {"autoSwap", &upgradeSet::autoSwap, -1, nullptr, &characterSheet::autoSwap,
-     "Automatically swaps weapon every 5 seconds and no longer need to recharge"},
-    {"novaWhenSwap", &upgradeSet::novaWhenSwap, -1, nullptr, &characterSheet::novaWhenSwap,
-     "Cast nova when you swap weapon"},
-    {"novaWhenPickupPowerups", &upgradeSet::novaWhenPickupPowerups, -1, nullptr, &characterSheet::novaWhenPickupPowerups,
-     "Cast nova when you pick powerups"},
-    {"novaWhenStartFiring", &upgradeSet::novaWhenStartFiring, -1, nullptr, &characterSheet::novaWhenStartFiring,
-     "Cast nova when you started shooting"},
-    {"novaWhenStopFiring", &upgradeSet::novaWhenStopFiring, -1, nullptr, &characterSheet::novaWhenStopFiring,
-     "Cast nova when you stopped shooting"},
+#define GAME_SHEET_PERK_GRANT(flag, text) \
+    {#flag, &upgradeSet::flag, -1, nullptr, &characterSheet::flag, text},
+    GAME_SHEET_PERK_FLAGS(GAME_SHEET_PERK_GRANT)
+#undef GAME_SHEET_PERK_GRANT
 }};
 // clang-format on
 

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "game/core/sheet_perk_flags.h"
+
 namespace game {
 
 // One perk of the roulette: its icon and the flags it grants when taken. The pools and the
@@ -39,27 +41,9 @@ struct upgradeSet {
     bool lightningStrike1 = false;
 
     // Granted to the stat sheet.
-    bool speedBuff = false;
-    bool ROFBuff = false;
-    bool damageBuff = false;
-    bool armorBuff = false;
-    bool DOTArmorBuff = false;
-    bool powerupSpeed = false;
-    bool powerupROF = false;
-    bool powerupDMG = false;
-    bool powerupArmor = false;
-    bool powerupDOTArmor = false;
-    bool knockbackWhenSwap = false;
-    bool dmgBuffWhenSwap = false;
-    bool ROFBuffWhenSwap = false;
-    bool speedBuffWhenSwap = false;
-    bool ArmorBuffWhenSwap = false;
-    bool DOTArmorBuffWhenSwap = false;
-    bool autoSwap = false;
-    bool novaWhenSwap = false;
-    bool novaWhenPickupPowerups = false;
-    bool novaWhenStartFiring = false;
-    bool novaWhenStopFiring = false;
+#define GAME_SHEET_PERK_FLAG(flag, text) bool flag = false;
+    GAME_SHEET_PERK_FLAGS(GAME_SHEET_PERK_FLAG)
+#undef GAME_SHEET_PERK_FLAG
 };
 
 }  // namespace game

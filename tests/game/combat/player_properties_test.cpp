@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/audio/audio_source.h"
 #include "engine/audio/recording_mixer.h"
@@ -10,6 +12,7 @@
 #include "game/core/character_sheet.h"
 #include "game/core/game_manager.h"
 #include "game/online/play_fab_saves.h"
+#include "game/progression/perk_catalogue.h"
 
 namespace game {
 namespace {
@@ -68,6 +71,36 @@ TEST_F(PlayerPropertiesTest, CopiesTheSheetWhenCreatedAndPublishesItselfWhenStar
     characterSheet::novaWhenSwap = true;
     runtime.step(kFrame);
     EXPECT_FALSE(props.novaWhenSwap) << "perk flags are fixed for the life of the object";
+}
+
+// The roulette's grant, the sheet, the sheet's walk and the record's copy all read one list: a
+// sheet perk granted by name reaches the player's flag of that name and no other, stays through
+// the next level and is gone in a new run.
+TEST_F(PlayerPropertiesTest, AGrantedSheetPerkReachesOnlyThePlayersFlagOfTheSameName) {
+    struct Flag {
+        std::string_view name;
+        bool playerProperties::*member;
+    };
+#define GAME_PLAYER_PERK_FLAG(flag, text) Flag{#flag, &playerProperties::flag},
+    const Flag playerFlags[] = {GAME_SHEET_PERK_FLAGS(GAME_PLAYER_PERK_FLAG)};
+#undef GAME_PLAYER_PERK_FLAG
+    auto raisedOnANewPlayer = [&] {
+        const auto& props = runtime.scene().createObject("player").addComponent<playerProperties>();
+        std::vector<std::string_view> raised;
+        for (const Flag& flag : playerFlags)
+            if (props.*flag.member) raised.push_back(flag.name);
+        return raised;
+    };
+    for (const perkGrant& entry : perkCatalogue()) {
+        if (!entry.sheetFlag) continue;
+        SCOPED_TRACE(entry.flag);
+        characterSheet::calculateStats(true);
+        entry.grant();
+        characterSheet::calculateStats(false);
+        EXPECT_EQ(raisedOnANewPlayer(), std::vector<std::string_view>{entry.flag});
+        characterSheet::calculateStats(true);
+        EXPECT_EQ(raisedOnANewPlayer(), std::vector<std::string_view>{});
+    }
 }
 
 TEST_F(PlayerPropertiesTest, SharesTheSheetsWeaponArraySoAReplacedWeaponCountsAtOnce) {
