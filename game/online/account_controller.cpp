@@ -7,9 +7,14 @@
 #include "engine/scene/scene.h"
 #include "game/online/facebook_login.h"
 #include "game/online/game_backend.h"
+#include "game/online/live_instance.h"
 #include "game/online/online_services.h"
 #include "game/online/persistant_data.h"
 #include "game/online/play_fab_saves.h"
+
+#include <functional>
+#include <optional>
+#include <type_traits>
 
 namespace game {
 namespace {
@@ -33,21 +38,53 @@ std::string facebookErrorText(const BackendError& error) {
     return text;
 }
 
+// The backend handler for `handle`: a member function of the controller runs only while the
+// controller lives (an answer that comes after it is gone is dropped), with the answer or
+// without it as the member takes; any other handler is used as it is.
+template <typename Handle>
+auto whileAlive(const engine::Ref<AccountController>& self, Handle handle) {
+    if constexpr (std::is_member_function_pointer_v<Handle>) {
+        return [self, handle](const auto& value) {
+            if (AccountController* live = self.get()) {
+                if constexpr (std::is_invocable_v<Handle, AccountController&, decltype(value)>)
+                    std::invoke(handle, *live, value);
+                else
+                    std::invoke(handle, *live);
+            }
+        };
+    } else {
+        return handle;
+    }
+}
+
 }  // namespace
+
+template <typename Request, typename Answered, typename Failed, typename... Args>
+auto AccountController::callBackend(Request request, Answered answered, Failed failed,
+                                    const Args&... args) {
+    using Sent =
+        std::invoke_result_t<Request, GameBackend&, const Args&...,
+                             decltype(whileAlive({}, answered)), decltype(whileAlive({}, failed))>;
+    GameBackend* client = backend();
+    const engine::Ref<AccountController> self(this);
+    if constexpr (std::is_void_v<Sent>) {
+        if (client != nullptr)
+            std::invoke(request, *client, args..., whileAlive(self, answered),
+                        whileAlive(self, failed));
+    } else {
+        if (client == nullptr) return std::optional<Sent>();
+        return std::optional<Sent>(std::invoke(
+            request, *client, args..., whileAlive(self, answered), whileAlive(self, failed)));
+    }
+}
 
 // -- start-up and the refresh ------------------------------------------------------------------
 
 void AccountController::onEnable() {
-    if (controller && controller.get() != this) {
+    becomeLiveOrLeave(*this, controller, [this](AccountController& live) {
         duplicate_ = true;
-        controller->adoptMenu(*this);
-        scene().destroy(object());
-        return;
-    }
-    if (!controller) {
-        controller = this;
-        runtime().keepAcrossLoads(object());
-    }
+        live.adoptMenu(*this);
+    });
 }
 
 void AccountController::adoptMenu(const AccountController& duplicate) {
@@ -103,17 +140,8 @@ void AccountController::start() {
         Login_With_Facebook();
         return;
     }
-    GameBackend* client = backend();
-    if (client == nullptr) return;
-    engine::Ref<AccountController> self(this);
-    client->loginWithDeviceId(
-        onlineServices().deviceId,
-        [self](const SignInResult&) {
-            if (self) self->onDeviceSignIn();
-        },
-        [self](const BackendError& error) {
-            if (self) self->onSignInFailed(error);
-        });
+    callBackend(&GameBackend::loginWithDeviceId, &AccountController::onDeviceSignIn,
+                &AccountController::onSignInFailed, onlineServices().deviceId);
 }
 
 void AccountController::update() {
@@ -125,10 +153,9 @@ void AccountController::update() {
     sessionTimer += runtime().time().unscaledDeltaTime();
     if (sessionTimer > sessionRefreshSeconds && signedIn) {
         sessionTimer = 0.0f;
-        if (GameBackend* client = backend())
-            client->refreshSession({}, [](const BackendError& error) {
-                engine::log::warning("the session was not extended: {}", error.report());
-            });
+        callBackend(&GameBackend::refreshSession, nullptr, [](const BackendError& error) {
+            engine::log::warning("the session was not extended: {}", error.report());
+        });
     }
 }
 
@@ -139,33 +166,13 @@ void AccountController::onDestroy() {
 // -- sign-in actions ---------------------------------------------------------------------------
 
 void AccountController::LOGIN_ACTION() {
-    GameBackend* client = backend();
-    if (client == nullptr) return;
-    engine::Ref<AccountController> self(this);
-    client->loginWithEmail(
-        userEmail, userPassword,
-        [self](const SignInResult&) {
-            if (self) self->onEmailSignIn();
-        },
-        [self](const BackendError& error) {
-            if (self) self->onSignInFailed(error);
-        });
+    callBackend(&GameBackend::loginWithEmail, &AccountController::onEmailSignIn,
+                &AccountController::onSignInFailed, userEmail, userPassword);
 }
 
 void AccountController::ON_CLIC_CREATE_ACCOUNT() {
-    GameBackend* client = backend();
-    if (client == nullptr) return;
-    engine::Ref<AccountController> self(this);
-    client->registerAccount(
-        userEmail, userPassword, username,
-        [self](const SignInResult&) {
-            if (self) self->onRegistered();
-        },
-        [self](const BackendError& error) {
-            if (!self) return;
-            self->reportError(error);
-            self->connectedToAnAccount = false;
-        });
+    callBackend(&GameBackend::registerAccount, &AccountController::onRegistered,
+                &AccountController::onSignInFailed, userEmail, userPassword, username);
 }
 
 void AccountController::OPEN_RECOVERY_PANEL() {
@@ -173,22 +180,10 @@ void AccountController::OPEN_RECOVERY_PANEL() {
 }
 
 void AccountController::ON_CLIC_ADD_RECOVERY() {
-    GameBackend* client = backend();
-    if (client == nullptr) return;
-    engine::Ref<AccountController> self(this);
-    const bool sent = client->addEmailLogin(
-        userEmail, userPassword, username,
-        [self](const Done&) {
-            if (self) self->onEmailLoginAdded();
-        },
-        [self](const BackendError& error) {
-            if (!self) return;
-            engine::log::error("{}", error.report());
-            self->SendDebugMessage(error.report());
-            // An email that already has an account signs in to that account instead.
-            self->LOGIN_ACTION();
-        });
-    if (!sent) SendDebugMessage("Sign in before adding an email login.");
+    const std::optional<bool> sent =
+        callBackend(&GameBackend::addEmailLogin, &AccountController::onEmailLoginAdded,
+                    &AccountController::onEmailLoginRefused, userEmail, userPassword, username);
+    if (sent && !*sent) SendDebugMessage("Sign in before adding an email login.");
 }
 
 void AccountController::Login_With_Facebook() {
@@ -205,17 +200,8 @@ engine::Routine AccountController::facebookSignIn() {
     facebook->logIn({"public_profile", "email", "user_friends"});
     // Keeps waiting for as long as the player has not logged in.
     co_await engine::until([facebook] { return facebook->isLoggedIn(); });
-    GameBackend* client = backend();
-    if (client == nullptr) co_return;
-    engine::Ref<AccountController> self(this);
-    client->loginWithFacebook(
-        facebook->accessToken(),
-        [self](const SignInResult&) {
-            if (self) self->onFacebookSignIn();
-        },
-        [self](const BackendError& error) {
-            if (self) self->onFacebookSignInFailed(error);
-        });
+    callBackend(&GameBackend::loginWithFacebook, &AccountController::onFacebookSignIn,
+                &AccountController::onFacebookSignInFailed, facebook->accessToken());
 }
 
 void AccountController::LOG_OUT() {
@@ -302,6 +288,12 @@ void AccountController::onSignInFailed(const BackendError& error) {
     connectedToAnAccount = false;
 }
 
+void AccountController::onEmailLoginRefused(const BackendError& error) {
+    reportError(error);
+    // An email that already has an account signs in to that account instead.
+    LOGIN_ACTION();
+}
+
 void AccountController::onFacebookSignInFailed(const BackendError& error) {
     SendDebugMessage(facebookErrorText(error));
     connectedToAnAccount = false;
@@ -361,26 +353,21 @@ void AccountController::rememberCredentials() {
 }
 
 void AccountController::updateDisplayNameToUsername() {
-    GameBackend* client = backend();
-    if (client == nullptr) return;
-    engine::Ref<AccountController> self(this);
-    client->updateDisplayName(
-        username,
+    callBackend(
+        &GameBackend::updateDisplayName,
         [](const DisplayNameUpdated& answer) {
             engine::log::info("{} your display name", answer.displayName);
         },
-        [self](const BackendError& error) {
-            if (self) self->onSignInFailed(error);
-        });
+        &AccountController::onSignInFailed, username);
 }
 
 // -- account data ------------------------------------------------------------------------------
 
 void AccountController::GetStats() {
-    GameBackend* client = backend();
-    if (client == nullptr) return;
-    engine::Ref<AccountController> self(this);
-    client->getPlayerStatistics(
+    // The statistics are the process's: they are kept even when this controller is gone.
+    const engine::Ref<AccountController> self(this);
+    callBackend(
+        &GameBackend::getPlayerStatistics,
         [self](const std::vector<Statistic>& statistics) {
             engine::log::info("Received the following Statistics:");
             playerData.clear();
@@ -390,30 +377,22 @@ void AccountController::GetStats() {
             }
             if (self) self->getStatsFinished = true;
         },
-        [self](const BackendError& error) {
-            if (self) self->reportError(error);
-        });
+        &AccountController::reportError);
 }
 
 void AccountController::SetStat(const std::string& statistcName, int32_t statiscticValue) {
     if (secureDataSave) return;
-    GameBackend* client = backend();
-    if (client == nullptr) return;
-    engine::Ref<AccountController> self(this);
-    client->updatePlayerStatistic(
-        statistcName, statiscticValue,
+    callBackend(
+        &GameBackend::updatePlayerStatistic,
         [statistcName, statiscticValue](const Done&) {
             playerData[statistcName] = statiscticValue;
         },
-        [self](const BackendError& error) {
-            if (self) self->reportError(error);
-        });
+        &AccountController::reportError, statistcName, statiscticValue);
 }
 
 void AccountController::GetAccountInfo() {
-    GameBackend* client = backend();
-    if (client == nullptr) return;
-    client->getAccountInfo(
+    callBackend(
+        &GameBackend::getAccountInfo,
         [](const AccountInfo& info) {
             userID = info.playerId;
             userName = info.userName.value_or("");
@@ -425,16 +404,8 @@ void AccountController::GetAccountInfo() {
 
 void AccountController::GetPlayerData() {
     GetUserCurrency();
-    GameBackend* client = backend();
-    if (client == nullptr) return;
-    engine::Ref<AccountController> self(this);
-    client->getUserData(
-        [self](const UserData& data) {
-            if (self) self->restoreSkins(data);
-        },
-        [self](const BackendError& error) {
-            if (self) self->reportError(error);
-        });
+    callBackend(&GameBackend::getUserData, &AccountController::restoreSkins,
+                &AccountController::reportError);
 }
 
 // The unlocked skins come back from the user data "skins", which the server function
@@ -454,19 +425,15 @@ void AccountController::GetUserCurrency() {
         engine::log::error("{}", virtualCurrencyOff);
         return;
     }
-    GameBackend* client = backend();
-    if (client == nullptr) return;
-    engine::Ref<AccountController> self(this);
-    client->getInventory(
-        [self](const Inventory& inventory) {
-            if (!self) return;
-            self->virtualCurrency = inventory.virtualCurrency;
-            std::string lines;
-            for (const auto& [code, balance] : inventory.virtualCurrency)
-                lines += (lines.empty() ? "" : "\n") + code + ": " + std::to_string(balance);
-            engine::log::info("{}", lines);
-        },
-        {});
+    callBackend(&GameBackend::getInventory, &AccountController::onInventory, nullptr);
+}
+
+void AccountController::onInventory(const Inventory& inventory) {
+    virtualCurrency = inventory.virtualCurrency;
+    std::string lines;
+    for (const auto& [code, balance] : inventory.virtualCurrency)
+        lines += (lines.empty() ? "" : "\n") + code + ": " + std::to_string(balance);
+    engine::log::info("{}", lines);
 }
 
 void AccountController::UpdateCurrency(const std::string& code, int32_t val, bool add) {
@@ -476,9 +443,9 @@ void AccountController::UpdateCurrency(const std::string& code, int32_t val, boo
         return;
     }
     if (live->useVirtualCurrency) {
-        if (GameBackend* client = backend())
-            client->executeFunction(add ? "AddCurrency" : "SubCurrency",
-                                    {{"money", code}, {"amount", val}}, {}, {});
+        live->callBackend(&GameBackend::executeFunction, nullptr, nullptr,
+                          std::string(add ? "AddCurrency" : "SubCurrency"),
+                          FunctionParameters{{"money", code}, {"amount", val}});
     } else {
         engine::log::error("{}", virtualCurrencyOff);
     }

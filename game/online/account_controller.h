@@ -14,6 +14,7 @@ namespace game {
 
 struct BackendError;
 class FunctionResult;
+struct Inventory;
 struct SignInResult;
 
 // Signs the player in when the menu first runs (remembered email, device id or Facebook),
@@ -92,6 +93,13 @@ class AccountController : public engine::Behaviour {
     static void reset();
 
   private:
+    // Sends `request` with `args` to the backend, if there is one; the answer goes to `answered`
+    // and an error to `failed`, of which members of this controller run only while it lives.
+    // Answers what the request returns (nothing for a request that returns nothing, nullopt
+    // without a backend).
+    template <typename Request, typename Answered, typename Failed, typename... Args>
+    auto callBackend(Request request, Answered answered, Failed failed, const Args&... args);
+
     // The panels of a freshly loaded menu, whose own controller is a duplicate on its way out:
     // the live controller takes them and shows them as its sign-in left its own.
     void adoptMenu(const AccountController& duplicate);
@@ -108,6 +116,8 @@ class AccountController : public engine::Behaviour {
     void onFacebookSignIn();
     void onRegistered();
     void onEmailLoginAdded();
+    void onEmailLoginRefused(const BackendError& error);
+    void onInventory(const Inventory& inventory);
     void onSignInFailed(const BackendError& error);
     void onFacebookSignInFailed(const BackendError& error);
     void afterSignIn();
