@@ -439,6 +439,17 @@ TEST_F(AccountControllerTest, ReloadedMenuKeepsTheLiveControllerAndDropsTheNewOn
     EXPECT_EQ(net.fake.requestsTo("POST /v1/auth/device").size(), 1u);
 }
 
+TEST_F(AccountControllerTest, AnswersThatComeAfterTheControllerIsGoneAreDropped) {
+    AccountController& controller = openMenu();
+    controller.scene().destroy(controller.object());
+    runtime.step(0.02);
+    ASSERT_FALSE(AccountController::controller);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(net.fake.requestsTo("POST /v1/auth/device").size(), 1u);
+    EXPECT_TRUE(AccountController::DebugMessageValue.empty());
+    EXPECT_FALSE(contains(routesSent(), "GET /v1/stats")) << "the sign-in answer ran no handler";
+}
+
 // Remembered passwords need the desktop keyring (scripts/with-test-services provides one).
 class RememberedSignInTest : public AccountControllerTest {
   protected:
