@@ -6,7 +6,8 @@
 #include <thread>
 #include <vector>
 
-#include "blocking_http.h"
+#include "bench_support.h"
+#include "tests/support/loopback_http.h"
 
 int main(int argc, char** argv) try {
     const int port = std::stoi(bench::argument(argc, argv, "port"));
@@ -16,7 +17,7 @@ int main(int argc, char** argv) try {
     const std::string credit = R"({"params":{"amount":1},"log_event":true})";
 
     auto balance = [&] {
-        bench::BlockingHttp http(port);
+        support::LoopbackConnection http(port);
         return http.request("GET", "/v1/inventory", "", token)
             .json()["currencies"]["MO"]
             .get<long>();
@@ -29,7 +30,7 @@ int main(int argc, char** argv) try {
     std::vector<std::thread> threads;
     for (int c = 0; c < connections; ++c) {
         threads.emplace_back([&, c] {
-            bench::BlockingHttp http(port);
+            support::LoopbackConnection http(port);
             auto& mine = latencies[static_cast<std::size_t>(c)];
             mine.reserve(static_cast<std::size_t>(each));
             for (int i = 0; i < each; ++i) {

@@ -6,7 +6,10 @@
 #include <thread>
 #include <vector>
 
-#include "blocking_http.h"
+#include <nlohmann/json.hpp>
+
+#include "bench_support.h"
+#include "tests/support/loopback_http.h"
 
 int main(int argc, char** argv) try {
     const int port = std::stoi(bench::argument(argc, argv, "port"));
@@ -21,7 +24,7 @@ int main(int argc, char** argv) try {
     constexpr int workers = 16;
     for (int w = 0; w < workers; ++w) {
         threads.emplace_back([&, w] {
-            bench::BlockingHttp http(port);
+            support::LoopbackConnection http(port);
             for (int i = w; i < players; i += workers) {
                 const std::string device = run + "-device-" + std::to_string(i);
                 auto answer = http.request("POST", "/v1/auth/device",
@@ -51,7 +54,7 @@ int main(int argc, char** argv) try {
         device_file << devices[static_cast<std::size_t>(i)] << "\n";
     }
     std::ofstream email_file(out + "/emails.txt");
-    bench::BlockingHttp http(port);
+    support::LoopbackConnection http(port);
     for (int i = 0; i < emails; ++i) {
         const std::string email = run + "-player" + std::to_string(i) + "@bench.example";
         const std::string password = "bench password " + std::to_string(i);

@@ -1,17 +1,25 @@
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
 
 #include <atomic>
 #include <thread>
 
 #include "support/api_client.h"
 #include "support/seed.h"
-#include "support/server_process.h"
 #include "support/test_database.h"
+#include "tests/support/server_process.h"
 
 namespace server::testing {
 namespace {
+
+using support::ServerProcess;
+
+// Cheap password hashing, no rate or earning limits, a small pool: the settings of the servers
+// the other tests start in their own process.
+const std::vector<std::string> test_arguments = {
+    "--password-ops", "1", "--password-memory-kib", "8", "--sign-in-rate",   "0",
+    "--player-rate",  "0", "--anonymous-rate",      "0", "--earning-limits", "false",
+    "--db-pool-size", "4"};
 
 class ProcessTest : public ::testing::TestWithParam<std::string> {
   protected:
@@ -29,13 +37,11 @@ class ProcessTest : public ::testing::TestWithParam<std::string> {
 };
 
 TEST_P(ProcessTest, PrintsItsAddressFirstAndStopsCleanlyOnSigterm) {
-    ServerProcess process(database->url());
+    ServerProcess process(database->url(), test_arguments);
     EXPECT_EQ(process.first_line().rfind("listening on 127.0.0.1:", 0), 0u) << process.first_line();
     ASSERT_GT(process.port(), 0);
     EXPECT_EQ(ApiClient(process.port()).get("/healthz").status, 200);
-    const int status = process.stop_with(SIGTERM);
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(process.stop_with(SIGTERM), 0);
 }
 
 TEST_P(ProcessTest, EveryAcknowledgedCreditSurvivesAKill) {
@@ -43,7 +49,7 @@ TEST_P(ProcessTest, EveryAcknowledgedCreditSurvivesAKill) {
     std::atomic<int> acknowledged{0};
     constexpr int writers = 4;
     {
-        ServerProcess process(database->url());
+        ServerProcess process(database->url(), test_arguments);
         token = session(process.port(), "crash-victim");
         std::atomic<bool> go_on{true};
         std::vector<std::thread> threads;
@@ -63,7 +69,7 @@ TEST_P(ProcessTest, EveryAcknowledgedCreditSurvivesAKill) {
         for (auto& thread : threads)
             thread.join();
     }
-    ServerProcess restarted(database->url());
+    ServerProcess restarted(database->url(), test_arguments);
     const int balance =
         ApiClient(restarted.port()).get("/v1/inventory", token).body["currencies"]["MO"];
     EXPECT_GE(balance, acknowledged.load());
@@ -80,8 +86,8 @@ TEST(ProcessesOnOnePostgresql, ConcurrentDebitsThroughTwoServersNeverOverdraw) {
     std::string reason;
     if (TestDatabase::unavailable(postgresql_store, reason)) GTEST_SKIP() << reason;
     TestDatabase database(postgresql_store);
-    ServerProcess first(database.url());
-    ServerProcess second(database.url());
+    ServerProcess first(database.url(), test_arguments);
+    ServerProcess second(database.url(), test_arguments);
     const std::string token = ApiClient(first.port())
                                   .post("/v1/auth/device", {{"device_id", "shared"}})
                                   .body["session_token"];
@@ -119,32 +125,21 @@ TEST(ProcessesOnOnePostgresql, ConcurrentDebitsThroughTwoServersNeverOverdraw) {
 }
 
 TEST(ProcessCommandLine, HelpDescribesTheSettings) {
-    std::string output;
-    FILE* pipe = ::popen((std::string(PRISMFALL_SERVER_BINARY) + " --help").c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    char buffer[4096];
-    while (auto n = std::fread(buffer, 1, sizeof buffer, pipe))
-        output.append(buffer, n);
-    const int status = ::pclose(pipe);
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const auto help = ServerProcess::run_to_exit({"--help"});
+    EXPECT_EQ(help.exit_code, 0);
     for (const char* option : {"--listen", "--db", "--config", "--facebook-app-secret"}) {
-        EXPECT_NE(output.find(option), std::string::npos) << option;
+        EXPECT_NE(help.output.find(option), std::string::npos) << option;
     }
 }
 
 TEST(ProcessCommandLine, BadSettingsStopItWithAReason) {
     TestDatabase database(sqlite_store);
-    for (const std::string& arguments : {std::string(" --listen nowhere --db ") + database.url(),
-                                         std::string(" --db mysql://x/y")}) {
-        std::string output;
-        FILE* pipe =
-            ::popen((std::string(PRISMFALL_SERVER_BINARY) + arguments + " 2>&1").c_str(), "r");
-        char buffer[4096];
-        while (auto n = std::fread(buffer, 1, sizeof buffer, pipe))
-            output.append(buffer, n);
-        const int status = ::pclose(pipe);
-        EXPECT_NE(WEXITSTATUS(status), 0) << arguments;
-        EXPECT_NE(output.find("cannot start"), std::string::npos) << output;
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--listen", "nowhere", "--db", database.url()},
+          std::vector<std::string>{"--db", "mysql://x/y"}}) {
+        const auto run = ServerProcess::run_to_exit(arguments);
+        EXPECT_NE(run.exit_code, 0) << arguments.back();
+        EXPECT_NE(run.output.find("cannot start"), std::string::npos) << run.output;
     }
 }
 

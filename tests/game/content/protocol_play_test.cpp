@@ -15,7 +15,7 @@
 #include "game/loot/protocol_values.h"
 #include "game/online/inventory_item_stats.h"
 #include "tests/game/content/game_session_fixture.h"
-#include "tests/game/online/server_process.h"
+#include "tests/support/server_process.h"
 
 namespace game {
 namespace {
@@ -25,11 +25,11 @@ struct backendChoice {
     explicit backendChoice(bool separate) {
         if (!separate) return;
         database = testing::tempFile("remote.sqlite3");
-        process = std::make_unique<testing::ServerProcess>(database);
+        process = std::make_unique<support::ServerProcess>(support::sqlite_url(database));
         url = process->url();
     }
     std::filesystem::path database;
-    std::unique_ptr<testing::ServerProcess> process;
+    std::unique_ptr<support::ServerProcess> process;
     std::string url;
 };
 

@@ -9,7 +9,7 @@
 #include "game/online/game_backend.h"
 #include "game/online/http_transport.h"
 #include "tests/game/online/loopback_http_server.h"
-#include "tests/game/online/server_process.h"
+#include "tests/support/server_process.h"
 
 namespace game {
 namespace {
@@ -39,7 +39,7 @@ TEST(FacebookSignIn, DeviceLoginTokenSignsInToTheBackendAsTheSameAccountEachTime
     const std::filesystem::path folder = ::mkdtemp(pattern);
     {
         testing::LoopbackHttpServer facebook(identityService);
-        testing::ServerProcess server(folder / "backend.sqlite3",
+        support::ServerProcess server(support::sqlite_url(folder / "backend.sqlite3"),
                                       {"--facebook-graph-url", facebook.url(), "--facebook-app-id",
                                        "1234", "--facebook-app-secret", "app-secret"});
         HttpTransport transport;

@@ -3,13 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <stdlib.h>
 
 #include "engine/scene/runtime.h"
 #include "game/online/backend_connection.h"
 #include "game/online/game_backend.h"
 #include "tests/game/online/loopback_http_server.h"
-#include "tests/game/online/server_process.h"
+#include "tests/support/server_process.h"
 
 namespace game {
 namespace {
@@ -18,7 +19,7 @@ TEST(RemoteServer, SignsInByDeviceIdAndReadsTheProfile) {
     char pattern[] = "/tmp/prismfall-remote-XXXXXX";
     const std::filesystem::path folder = ::mkdtemp(pattern);
     {
-        testing::ServerProcess server(folder / "remote.sqlite3");
+        support::ServerProcess server(support::sqlite_url(folder / "remote.sqlite3"));
         engine::Runtime runtime(engine::RuntimeSettings{folder / "prefs.json"});
         OnlineSettings settings;
         settings.backendUrl = server.url();
@@ -49,7 +50,7 @@ TEST(RemoteServer, SignsInByDeviceIdAndReadsTheProfile) {
         EXPECT_FALSE(account->displayName.has_value());
         EXPECT_EQ(inventory->virtualCurrency.at("CC"), 0);
         EXPECT_TRUE(inventory->items.empty());
-        EXPECT_EQ(server.stop(), 0);
+        EXPECT_EQ(server.stop_with(SIGTERM), 0);
     }
     std::filesystem::remove_all(folder);
 }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "support/raw_http.h"
 #include "support/test_server.h"
+#include "tests/support/loopback_http.h"
 
 namespace server::testing {
 namespace {
@@ -96,10 +96,10 @@ TEST_F(MalformedRequestsTest, BadRequestsGetAClearClientErrorAndTheServerGoesOn)
          431, "header_too_large"},
     };
     for (const auto& c : cases) {
-        RawConnection connection(server->port());
+        support::LoopbackConnection connection(server->port());
         connection.send(c.bytes);
         const std::string answer = connection.receive();
-        EXPECT_EQ(status_of(answer), c.status) << c.name << ": " << answer.substr(0, 300);
+        EXPECT_EQ(support::status_of(answer), c.status) << c.name << ": " << answer.substr(0, 300);
         EXPECT_NE(answer.find("\"code\":\"" + c.code + "\""), std::string::npos)
             << c.name << ": " << answer.substr(0, 300);
         expect_still_serving();
@@ -107,15 +107,15 @@ TEST_F(MalformedRequestsTest, BadRequestsGetAClearClientErrorAndTheServerGoesOn)
 }
 
 TEST_F(MalformedRequestsTest, TheWrongMethodNamesTheAllowedOnes) {
-    RawConnection connection(server->port());
+    support::LoopbackConnection connection(server->port());
     connection.send(request("DELETE", "/v1/stats", ""));
     const std::string answer = connection.receive();
-    EXPECT_EQ(status_of(answer), 405);
+    EXPECT_EQ(support::status_of(answer), 405);
     EXPECT_NE(answer.find("Allow: GET"), std::string::npos) << answer;
 }
 
 TEST_F(MalformedRequestsTest, ChunkedBodiesAndExpectContinueAreUnderstood) {
-    RawConnection chunked(server->port());
+    support::LoopbackConnection chunked(server->port());
     const std::string body = R"({"device_id":"chunky"})";
     chunked.send("POST /v1/auth/device HTTP/1.1\r\nHost: t\r\nTransfer-Encoding: chunked\r\n\r\n" +
                  std::string("5\r\n") + body.substr(0, 5) + "\r\n");
@@ -123,31 +123,31 @@ TEST_F(MalformedRequestsTest, ChunkedBodiesAndExpectContinueAreUnderstood) {
     char size[8];
     std::snprintf(size, sizeof size, "%zx", body.size() - 5);
     chunked.send(std::string(size) + "\r\n" + body.substr(5) + "\r\n0\r\n\r\n");
-    EXPECT_EQ(status_of(chunked.receive(std::chrono::milliseconds(1000))), 200);
+    EXPECT_EQ(support::status_of(chunked.receive(std::chrono::milliseconds(1000))), 200);
 
-    RawConnection patient(server->port());
+    support::LoopbackConnection patient(server->port());
     patient.send(
         "POST /v1/auth/device HTTP/1.1\r\nHost: t\r\nExpect: 100-continue\r\n"
         "Content-Length: " +
         std::to_string(body.size()) + "\r\n\r\n");
     const std::string go_on = patient.receive(std::chrono::milliseconds(500));
-    EXPECT_EQ(status_of(go_on), 100) << go_on;
+    EXPECT_EQ(support::status_of(go_on), 100) << go_on;
     patient.send(body);
-    EXPECT_EQ(status_of(patient.receive(std::chrono::milliseconds(1000))), 200);
+    EXPECT_EQ(support::status_of(patient.receive(std::chrono::milliseconds(1000))), 200);
 }
 
 TEST_F(MalformedRequestsTest, SlowAndIdleClientsAreCutOff) {
-    RawConnection idle(server->port());
+    support::LoopbackConnection idle(server->port());
     EXPECT_TRUE(idle.closed_by_server(std::chrono::milliseconds(5000)));
 
-    RawConnection slow(server->port());
+    support::LoopbackConnection slow(server->port());
     slow.send("POST /v1/auth/device HTTP/1.1\r\nHost: t\r\nContent-Length: 100\r\n\r\n{\"dev");
     EXPECT_TRUE(slow.closed_by_server(std::chrono::milliseconds(5000)));
     expect_still_serving();
 }
 
 TEST_F(MalformedRequestsTest, KeepAliveServesManyRequestsOnOneConnection) {
-    RawConnection connection(server->port());
+    support::LoopbackConnection connection(server->port());
     std::string batch;
     for (int i = 0; i < 5; ++i)
         batch += "GET /healthz HTTP/1.1\r\nHost: t\r\n\r\n";

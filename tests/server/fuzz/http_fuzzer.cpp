@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "server/server.h"
-#include "support/raw_http.h"
+#include "tests/support/loopback_http.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -179,9 +179,9 @@ std::vector<int> statuses(const std::string& answers) {
 }
 
 bool healthy(int port) {
-    server::testing::RawConnection connection(port);
+    support::LoopbackConnection connection(port);
     connection.send("GET /healthz HTTP/1.1\r\nHost: fuzz\r\nConnection: close\r\n\r\n");
-    return server::testing::status_of(connection.receive(std::chrono::milliseconds(2000))) == 200;
+    return support::status_of(connection.receive(std::chrono::milliseconds(2000))) == 200;
 }
 
 }  // namespace
@@ -239,7 +239,7 @@ int main(int argc, char** argv) try {
         const std::string request = sent % 8 == 0 ? seed : mutated(seed, seeds, random);
         std::string answers;
         {
-            server::testing::RawConnection connection(port);
+            support::LoopbackConnection connection(port);
             connection.send(request);
             connection.finish_sending();
             answers = connection.receive(std::chrono::milliseconds(1500));
