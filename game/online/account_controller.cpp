@@ -38,19 +38,23 @@ std::string facebookErrorText(const BackendError& error) {
     return text;
 }
 
+// Calls `member` on `controller` with `value` when it takes one, without it otherwise.
+template <typename Member, typename Value>
+void callMember(Member member, AccountController& controller, const Value& value) {
+    if constexpr (std::is_invocable_v<Member, AccountController&, const Value&>)
+        std::invoke(member, controller, value);
+    else
+        std::invoke(member, controller);
+}
+
 // The backend handler for `handle`: a member function of the controller runs only while the
-// controller lives (an answer that comes after it is gone is dropped), with the answer or
-// without it as the member takes; any other handler is used as it is.
+// controller lives (an answer that comes after it is gone is dropped); any other handler is used
+// as it is.
 template <typename Handle>
 auto whileAlive(const engine::Ref<AccountController>& self, Handle handle) {
     if constexpr (std::is_member_function_pointer_v<Handle>) {
         return [self, handle](const auto& value) {
-            if (AccountController* live = self.get()) {
-                if constexpr (std::is_invocable_v<Handle, AccountController&, decltype(value)>)
-                    std::invoke(handle, *live, value);
-                else
-                    std::invoke(handle, *live);
-            }
+            if (AccountController* live = self.get()) callMember(handle, *live, value);
         };
     } else {
         return handle;
