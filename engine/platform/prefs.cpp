@@ -160,7 +160,7 @@ void Prefs::removeAll() {
 bool Prefs::save() const {
     nlohmann::json doc = nlohmann::json::object();
     for (const auto& [key, value] : values_) {
-        std::visit([&doc, &key](const auto& v) { doc[key] = v; }, value);
+        std::visit([&doc, &name = key](const auto& v) { doc[name] = v; }, value);
     }
     const std::string text = doc.dump(2) + "\n";
     std::error_code error;
