@@ -89,9 +89,9 @@ void RunDirector::directLevel() {
         return;
     }
     if (runtime_.pendingSceneLoad()) return;
-    if (runtime_.time().time() - levelStart_ > levelSecondsLimit) {
+    if (runtime_.time().time() - levelStart_ > kLevelSecondsLimit) {
         engine::log::warning("bot: difficulty {} not cleared in {} s ({}); the run is given up",
-                             game::gameManager::difficultyModifier, levelSecondsLimit,
+                             game::gameManager::difficultyModifier, kLevelSecondsLimit,
                              whereItStands(*level));
         game::SceneSystem::backToMain();
     } else if (game::SceneSystem::runLevel + 1 >= levelsPerRun_ && exitOpen()) {

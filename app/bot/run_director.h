@@ -22,12 +22,12 @@ namespace app {
 // From the main menu, once signed in, the level cards shown and the last run's results closed
 // (by the bot's tap), it starts the next run as a ranked run at the start difficulty, the way
 // `--level` starts one (a fresh account has no card for most difficulties). A level that lasts
-// longer than `levelSecondsLimit` of game time is given up: the run goes back to the main menu; so
+// longer than `kLevelSecondsLimit` of game time is given up: the run goes back to the main menu; so
 // is one that has cleared `levelsPerRun` levels (the last as soon as its exit opens). A death is
 // the game's to end, by its game-over window's countdown.
 class RunDirector {
   public:
-    static constexpr double levelSecondsLimit = 900.0;
+    static constexpr double kLevelSecondsLimit = 900.0;
 
     // `runs` 0: runs without end.
     RunDirector(engine::Runtime& runtime, std::int32_t runs, std::int32_t startDifficulty,

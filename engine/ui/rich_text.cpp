@@ -3,8 +3,8 @@
 namespace engine::ui {
 
 std::vector<TextRun> parseRichText(std::string_view markup) {
-    constexpr std::string_view open = "<b>";
-    constexpr std::string_view close = "</b>";
+    constexpr std::string_view kOpen = "<b>";
+    constexpr std::string_view kClose = "</b>";
     std::vector<TextRun> runs;
     int depth = 0;
     std::string current;
@@ -20,14 +20,14 @@ std::vector<TextRun> parseRichText(std::string_view markup) {
     };
     std::size_t i = 0;
     while (i < markup.size()) {
-        if (markup.substr(i, open.size()) == open) {
+        if (markup.substr(i, kOpen.size()) == kOpen) {
             flush();
             ++depth;
-            i += open.size();
-        } else if (depth > 0 && markup.substr(i, close.size()) == close) {
+            i += kOpen.size();
+        } else if (depth > 0 && markup.substr(i, kClose.size()) == kClose) {
             flush();
             --depth;
-            i += close.size();
+            i += kClose.size();
         } else {
             current += markup[i];
             ++i;

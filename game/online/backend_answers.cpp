@@ -2,7 +2,7 @@
 
 #include <limits>
 
-namespace game::backend_answers {
+namespace game::backendAnswers {
 
 namespace {
 
@@ -268,4 +268,4 @@ std::optional<BackendError> failureOf(const HttpRequest& request, const HttpResp
     return std::nullopt;
 }
 
-}  // namespace game::backend_answers
+}  // namespace game::backendAnswers

@@ -12,7 +12,7 @@
 #include "game/online/game_backend.h"
 #include "game/online/http_transport.h"
 
-namespace game::backend_answers {
+namespace game::backendAnswers {
 
 // An answer whose JSON does not have the expected shape; the message names the field.
 class AnswerFormatError : public std::runtime_error {
@@ -45,4 +45,4 @@ Done done(const nlohmann::json& answer);
 std::optional<BackendError> failureOf(const HttpRequest& request, const HttpResponse& response,
                                       nlohmann::json& parsed);
 
-}  // namespace game::backend_answers
+}  // namespace game::backendAnswers

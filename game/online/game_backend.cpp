@@ -10,7 +10,7 @@
 
 namespace game {
 
-namespace answers = backend_answers;
+namespace answers = backendAnswers;
 using nlohmann::json;
 using nlohmann::ordered_json;
 

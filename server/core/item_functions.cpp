@@ -99,9 +99,9 @@ json equip_protocol(const FunctionContext& call) {
     }
     const std::string& item = call.params.text("itemID");
     const std::string& unequip = call.params.text("unequipID");
-    bool unequipOwned = false;
+    bool unequip_owned = false;
     for (const ItemInstance& owned : items_of(call.tx, call.player_id)) {
-        if (owned.instance_id == unequip) unequipOwned = true;
+        if (owned.instance_id == unequip) unequip_owned = true;
         if (slot > 0 && owned.equipped == slot && owned.instance_id != item &&
             owned.instance_id != unequip) {
             throw ServiceError(409, "slot_taken",
@@ -111,7 +111,7 @@ json equip_protocol(const FunctionContext& call) {
     }
     json answer = json::object();
     if (!unequip.empty() && unequip != item) {
-        if (unequipOwned) {
+        if (unequip_owned) {
             set_item_equipped(call.tx, call.player_id, unequip, 0, "unequipID");
         } else {
             answer["staleUnequipID"] = unequip;

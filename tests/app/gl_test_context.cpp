@@ -29,7 +29,7 @@ class CloseSharedWindow : public ::testing::Environment {
     }
 };
 
-const auto* const closer = ::testing::AddGlobalTestEnvironment(new CloseSharedWindow);
+const auto* const kCloser = ::testing::AddGlobalTestEnvironment(new CloseSharedWindow);
 
 }  // namespace
 

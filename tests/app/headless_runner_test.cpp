@@ -10,7 +10,7 @@ namespace app {
 namespace {
 
 // Counts its frames and asks the game to quit on the one it is told.
-class quitter : public engine::Behaviour {
+class Quitter : public engine::Behaviour {
   public:
     int quitOnFrame = -1;
     int frames = 0;
@@ -23,12 +23,12 @@ class HeadlessRunnerTest : public ::testing::Test {
   protected:
     void SetUp() override {
         runtime.registerScene(0, [this](engine::Scene& scene) {
-            counter = &scene.createObject("counter").addComponent<quitter>();
+            counter = &scene.createObject("counter").addComponent<Quitter>();
         });
         runtime.loadScene(0);
     }
     engine::Runtime runtime;
-    quitter* counter = nullptr;
+    Quitter* counter = nullptr;
     std::atomic<bool> stop{false};
 };
 

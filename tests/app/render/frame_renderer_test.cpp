@@ -107,8 +107,8 @@ TEST_F(FrameRendererTest, ShadowsDarkenTheFloorBesideTheBox) {
     // Light from the upper left: the box's shadow falls on the floor to its right.
     scene.light.direction = {1.0f, -1.0f, 0.0f};
     auto [shadowed, plain] = renderWithAndWithout(&RenderSettings::shadows);
-    HalfCounts darker = countByHalf(shadowed, [&](int x, int y) {
-        return brightness(shadowed.pixel(x, y)) + 30 < brightness(plain.pixel(x, y));
+    HalfCounts darker = countByHalf(shadowed, [&with = shadowed, &without = plain](int x, int y) {
+        return brightness(with.pixel(x, y)) + 30 < brightness(without.pixel(x, y));
     });
     EXPECT_GT(darker.right, 200);
     EXPECT_EQ(darker.left, 0);

@@ -20,9 +20,9 @@ class Runner : public Behaviour {
 
 // Counts live instances so tests can see that locals of a stopped routine were destroyed.
 struct Local {
-    explicit Local(int& live) : live_(live) { ++live_; }
-    ~Local() { --live_; }
-    int& live_;
+    explicit Local(int& counter) : live(counter) { ++live; }
+    ~Local() { --live; }
+    int& live;
 };
 
 Routine waitThenMark(Runner& r, std::function<detail::Wait()> wait, int times) {

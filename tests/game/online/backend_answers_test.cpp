@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace game::backend_answers {
+namespace game::backendAnswers {
 namespace {
 
 using nlohmann::json;
@@ -142,4 +142,4 @@ INSTANTIATE_TEST_SUITE_P(Answers, MalformedAnswers, ::testing::ValuesIn(malforme
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace game::backend_answers
+}  // namespace game::backendAnswers

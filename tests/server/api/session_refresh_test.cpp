@@ -14,7 +14,7 @@ using namespace std::chrono_literals;
 class SessionRefreshTest : public StoreTest {
   protected:
     void adjust(Settings& settings) override { settings.session_lifetime = 4s; }
-    int statisticsRead(const std::string& token) {
+    int statistics_read(const std::string& token) {
         return server->client().get("/v1/stats", token).status;
     }
 };
@@ -27,7 +27,7 @@ TEST_P(SessionRefreshTest, ARefreshedSessionOutlivesItsFirstExpiryAndThenEnds) {
     EXPECT_EQ(refreshed.body["expires_in_s"], 4);
 
     std::this_thread::sleep_for(2500ms);  // past the first expiry, inside the second
-    EXPECT_EQ(statisticsRead(token), 200);
+    EXPECT_EQ(statistics_read(token), 200);
 
     std::this_thread::sleep_for(2500ms);  // past the second
     auto expired = server->client().get("/v1/stats", token);
