@@ -7,6 +7,7 @@
 #include "engine/scene/ref.h"
 
 #include <cstddef>
+#include <typeindex>
 
 namespace engine {
 
@@ -22,8 +23,10 @@ class Component : public detail::Tracked {
     virtual ~Component();
 
     // Components live in their runtime's pool (Object::addComponent makes them there).
-    static void* operator new(std::size_t size, ComponentPool& pool) { return pool.allocate(size); }
-    static void operator delete(void* block, ComponentPool&) noexcept {
+    static void* operator new(std::size_t size, ComponentPool& pool, std::type_index kind) {
+        return pool.allocate(size, kind);
+    }
+    static void operator delete(void* block, ComponentPool&, std::type_index) noexcept {
         ComponentPool::release(block);
     }
     static void operator delete(void* block) noexcept { ComponentPool::release(block); }

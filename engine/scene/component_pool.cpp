@@ -27,31 +27,31 @@ ComponentPool::~ComponentPool() {
     }
 }
 
-void ComponentPool::addSlab(SizeClass& sizes) {
-    const std::size_t wanted = sizeof(SlabHeader) + sizes.slot;
+void ComponentPool::addSlab(Kind& kind) {
+    const std::size_t wanted = sizeof(SlabHeader) + kind.slot;
     const bool shared = wanted <= kSlabBytes;
     const std::size_t bytes = shared ? kSlabBytes : roundUp(wanted, kSlabBytes);
-    const std::size_t blocks = shared ? (kSlabBytes - sizeof(SlabHeader)) / sizes.slot : 1;
+    const std::size_t blocks = shared ? (kSlabBytes - sizeof(SlabHeader)) / kind.slot : 1;
     void* memory = ::operator new (bytes, std::align_val_t{kSlabBytes});
     slabs_.push_back({memory, bytes});
-    new (memory) SlabHeader{&sizes};
-    sizes.fresh = static_cast<std::byte*>(memory) + sizeof(SlabHeader);
-    sizes.freshEnd = sizes.fresh + blocks * sizes.slot;
-    ASAN_POISON_MEMORY_REGION(sizes.fresh, blocks * sizes.slot);
+    new (memory) SlabHeader{&kind};
+    kind.fresh = static_cast<std::byte*>(memory) + sizeof(SlabHeader);
+    kind.freshEnd = kind.fresh + blocks * kind.slot;
+    ASAN_POISON_MEMORY_REGION(kind.fresh, blocks * kind.slot);
 }
 
-void* ComponentPool::allocate(std::size_t size) {
+void* ComponentPool::allocate(std::size_t size, std::type_index kind) {
     const std::size_t slot = roundUp(size == 0 ? 1 : size, kAlignment);
-    SizeClass& sizes = classes_[slot];
-    sizes.slot = slot;
-    if (FreeBlock* block = sizes.free) {
+    Kind& blocks = kinds_[kind];
+    blocks.slot = slot;
+    if (FreeBlock* block = blocks.free) {
         ASAN_UNPOISON_MEMORY_REGION(block, slot);
-        sizes.free = block->next;
+        blocks.free = block->next;
         return block;
     }
-    if (sizes.fresh == sizes.freshEnd) addSlab(sizes);
-    void* block = sizes.fresh;
-    sizes.fresh += slot;
+    if (blocks.fresh == blocks.freshEnd) addSlab(blocks);
+    void* block = blocks.fresh;
+    blocks.fresh += slot;
     ASAN_UNPOISON_MEMORY_REGION(block, slot);
     return block;
 }
@@ -59,9 +59,9 @@ void* ComponentPool::allocate(std::size_t size) {
 void ComponentPool::release(void* block) noexcept {
     if (!block) return;
     const auto start = reinterpret_cast<std::uintptr_t>(block) & ~(std::uintptr_t{kSlabBytes} - 1);
-    SizeClass& sizes = *reinterpret_cast<const SlabHeader*>(start)->owner;
-    if constexpr (kReusesBlocks) sizes.free = new (block) FreeBlock{sizes.free};
-    ASAN_POISON_MEMORY_REGION(block, sizes.slot);
+    Kind& blocks = *reinterpret_cast<const SlabHeader*>(start)->owner;
+    if constexpr (kReusesBlocks) blocks.free = new (block) FreeBlock{blocks.free};
+    ASAN_POISON_MEMORY_REGION(block, blocks.slot);
 }
 
 }  // namespace engine

@@ -1,9 +1,11 @@
 #pragma once
-// ComponentPool: the memory a runtime's components live in. Components of one size sit side by
-// side in slabs, so a per-frame pass over many behaviours walks compact memory instead of one
-// heap block per component with objects, names and transforms in between.
+// ComponentPool: the memory a runtime's components live in. Components of one kind (class) sit
+// side by side in slabs of their own, so a per-frame pass over many behaviours of a kind walks
+// compact memory instead of one heap block per component with objects, names, transforms and
+// the object's other components in between.
 
 #include <cstddef>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -27,7 +29,8 @@ class ComponentPool {
     // Every block must have been given back first (the runtime unloads its scenes before).
     ~ComponentPool();
 
-    void* allocate(std::size_t size);
+    // A block of `size` bytes for a component of class `kind` (every class has one size).
+    void* allocate(std::size_t size, std::type_index kind);
     // Gives a block back to the pool that allocated it; nullptr is ignored.
     static void release(void* block) noexcept;
 
@@ -35,8 +38,8 @@ class ComponentPool {
     struct FreeBlock {
         FreeBlock* next;
     };
-    // The blocks of one size.
-    struct SizeClass {
+    // The blocks of one kind of component.
+    struct Kind {
         std::size_t slot = 0;
         FreeBlock* free = nullptr;
         // The never-used blocks of the newest slab.
@@ -45,16 +48,16 @@ class ComponentPool {
     };
     // The start of every slab: the size class its blocks belong to.
     struct alignas(kAlignment) SlabHeader {
-        SizeClass* owner;
+        Kind* owner;
     };
     struct Slab {
         void* memory;
         std::size_t bytes;
     };
 
-    void addSlab(SizeClass& sizes);
+    void addSlab(Kind& kind);
 
-    std::unordered_map<std::size_t, SizeClass> classes_;  // by slot size; nodes never move
+    std::unordered_map<std::type_index, Kind> kinds_;  // nodes never move
     std::vector<Slab> slabs_;
 };
 

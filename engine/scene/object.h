@@ -57,7 +57,8 @@ class Object : public detail::Tracked {
         static_assert(std::is_base_of_v<Component, T>, "addComponent needs a Component type");
         static_assert(alignof(T) <= ComponentPool::kAlignment,
                       "components cannot need more alignment than their pool gives");
-        std::unique_ptr<T> component(new (componentPool()) T(std::forward<Args>(args)...));
+        std::unique_ptr<T> component(new (componentPool(), typeid(T))
+                                         T(std::forward<Args>(args)...));
         T& added = *component;
         attach(std::move(component), detail::passesOf<T>());
         return added;

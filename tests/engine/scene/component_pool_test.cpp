@@ -7,9 +7,16 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <typeindex>
 
 namespace engine {
 namespace {
+
+// Classes the pool's blocks are asked for; only their identity matters here.
+struct KindA {};
+struct KindB {};
+const std::type_index kA = typeid(KindA);
+const std::type_index kB = typeid(KindB);
 
 std::uintptr_t address(const void* block) {
     return reinterpret_cast<std::uintptr_t>(block);
@@ -43,40 +50,48 @@ TEST(ComponentPool, BlocksAreAlignedUsableAndReusedForEachSize) {
         ComponentPool pool;
         std::array<void*, 3> blocks{};
         for (void*& block : blocks) {
-            block = pool.allocate(size);
+            block = pool.allocate(size, kA);
             EXPECT_EQ(address(block) % ComponentPool::kAlignment, 0u);
             std::memset(block, 0xAB, size);
         }
         EXPECT_NE(blocks[0], blocks[1]);
         EXPECT_NE(blocks[1], blocks[2]);
         ComponentPool::release(blocks[1]);
-        void* next = pool.allocate(size);
+        void* next = pool.allocate(size, kA);
         expectFreed(blocks[1], next);
         for (void* block : {blocks[0], next, blocks[2]})
             ComponentPool::release(block);
     }
 }
 
-TEST(ComponentPool, BlocksOfOneSizeSitSideBySide) {
-    ComponentPool pool;
-    void* first = pool.allocate(88);
-    void* between = pool.allocate(40);
-    void* second = pool.allocate(88);
-    EXPECT_EQ(address(second) - address(first), 96u);
-    for (void* block : {first, between, second})
-        ComponentPool::release(block);
+// Another kind made in between, of the same size or not, takes no place among them.
+TEST(ComponentPool, BlocksOfOneKindSitSideBySide) {
+    for (const std::size_t otherSize : {std::size_t{88}, std::size_t{40}}) {
+        SCOPED_TRACE(otherSize);
+        ComponentPool pool;
+        void* first = pool.allocate(88, kA);
+        void* between = pool.allocate(otherSize, kB);
+        void* second = pool.allocate(88, kA);
+        EXPECT_EQ(address(second) - address(first), 96u);
+        ComponentPool::release(first);
+        // A freed block goes back to its own kind only.
+        void* other = pool.allocate(otherSize, kB);
+        EXPECT_NE(other, first);
+        for (void* block : {between, second, other})
+            ComponentPool::release(block);
+    }
 }
 
 TEST(ComponentPool, SizesKeepTheirOwnBlocksAcrossPools) {
     ComponentPool a;
     ComponentPool b;
-    void* fromA = a.allocate(32);
-    void* fromB = b.allocate(32);
+    void* fromA = a.allocate(32, kA);
+    void* fromB = b.allocate(32, kA);
     ComponentPool::release(fromA);
     // A block goes back to the pool it came from, never to another one.
-    void* nextB = b.allocate(32);
+    void* nextB = b.allocate(32, kA);
     EXPECT_NE(nextB, fromA);
-    void* nextA = a.allocate(32);
+    void* nextA = a.allocate(32, kA);
     expectFreed(fromA, nextA);
     for (void* block : {fromB, nextA, nextB})
         ComponentPool::release(block);
