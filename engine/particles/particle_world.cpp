@@ -3,6 +3,7 @@
 #include "engine/particles/particle_emitter.h"
 #include "engine/particles/particle_obstacles.h"
 #include "engine/physics/physics_world.h"
+#include "engine/platform/scope_exit.h"
 #include "engine/scene/lifecycle.h"
 #include "engine/scene/runtime.h"
 
@@ -59,15 +60,12 @@ void ParticleWorld::afterRoutines(float dt) {
     }
     const Vec3 gravity = physics ? physics->gravity() : kStandardGravity;
     Lifecycle::PassScope pass(scene().runtime().lifecycle());
+    stepping_ = true;
     // Closes the gaps left by emitters that went away, even when a handler throws.
-    struct Stepping {
-        ParticleWorld& world;
-        explicit Stepping(ParticleWorld& w) : world(w) { world.stepping_ = true; }
-        ~Stepping() {
-            world.stepping_ = false;
-            std::erase(world.emitters_, nullptr);
-        }
-    } stepping(*this);
+    const ScopeExit stepped([this] {
+        stepping_ = false;
+        std::erase(emitters_, nullptr);
+    });
     // Emitters that go live during the loop move from the next frame on.
     const std::size_t count = emitters_.size();
     for (std::size_t i = 0; i < count; ++i) {

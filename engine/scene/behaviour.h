@@ -6,6 +6,7 @@
 #include "engine/routine/routine.h"
 #include "engine/routine/routine_owner.h"
 #include "engine/scene/component.h"
+#include "engine/scene/pass_list.h"
 
 #include <concepts>
 #include <cstdint>
@@ -13,10 +14,6 @@
 namespace engine {
 
 class Collider;
-
-// The per-frame passes a behaviour can take part in.
-enum class Pass : std::uint8_t { Update = 0, FixedUpdate = 1, LateUpdate = 2 };
-inline constexpr int kPassCount = 3;
 
 class Behaviour : public Component, public RoutineOwner {
   public:
@@ -52,11 +49,12 @@ class Behaviour : public Component, public RoutineOwner {
   private:
     friend class Object;
     friend class Lifecycle;
+    friend class PassList;
 
     std::uint8_t passes_ = 0;
     bool started_ = false;
     bool startQueued_ = false;
-    int passSlot_[kPassCount] = {-1, -1, -1};
+    PassList::Slot passSlots_[kPassCount];
 };
 
 namespace detail {

@@ -3,6 +3,8 @@
 // listeners while the event is being raised is safe: a removed listener is not called again,
 // a listener added during a raise is first called by the next raise.
 
+#include "engine/platform/scope_exit.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -55,12 +57,9 @@ class Event {
     void raise(Args... args) {
         const std::size_t count = listeners_.size();
         ++raising_;
-        struct Finish {
-            Event& event;
-            ~Finish() {
-                if (--event.raising_ == 0) event.compact();
-            }
-        } finish{*this};
+        const ScopeExit finish([this] {
+            if (--raising_ == 0) compact();
+        });
         for (std::size_t i = 0; i < count; ++i) {
             // Held by a copy: the listener may remove itself (or grow the list) while running.
             if (auto listener = listeners_[i].listener) (*listener)(args...);

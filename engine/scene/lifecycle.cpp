@@ -1,5 +1,6 @@
 #include "engine/scene/lifecycle.h"
 
+#include "engine/platform/scope_exit.h"
 #include "engine/scene/contained_call.h"
 #include "engine/scene/object.h"
 #include "engine/scene/runtime.h"
@@ -203,85 +204,34 @@ void Lifecycle::goDead(Component& component) {
 }
 
 void Lifecycle::addToPasses(Behaviour& b) {
-    for (int p = 0; p < kPassCount; ++p) {
-        if (!b.takesPart(static_cast<Pass>(p)) || b.passSlot_[p] != -1) continue;
-        if (iterating_[p] > 0) {
-            b.passSlot_[p] = -2;  // joins when the running pass ends
-            passAdded_[p].push_back(&b);
-        } else {
-            settlePass(p);
-            b.passSlot_[p] = static_cast<int>(passes_[p].size());
-            passes_[p].push_back(&b);
-        }
+    for (PassList& list : passes_) {
+        if (b.takesPart(list.pass())) list.add(b);
     }
 }
 
 void Lifecycle::removeFromPasses(Behaviour& b) {
-    for (int p = 0; p < kPassCount; ++p) {
-        if (b.passSlot_[p] >= 0) {
-            passes_[p][static_cast<std::size_t>(b.passSlot_[p])] = nullptr;
-            passHoles_[p] = true;
-        } else if (b.passSlot_[p] == -2) {
-            std::erase(passAdded_[p], &b);
-        }
-        b.passSlot_[p] = -1;
-    }
-}
-
-void Lifecycle::settlePass(int p) {
-    auto& list = passes_[p];
-    if (passHoles_[p]) {
-        std::erase(list, nullptr);
-        for (std::size_t i = 0; i < list.size(); ++i)
-            list[i]->passSlot_[p] = static_cast<int>(i);
-        passHoles_[p] = false;
-    }
-    for (Behaviour* b : passAdded_[p]) {
-        b->passSlot_[p] = static_cast<int>(list.size());
-        list.push_back(b);
-    }
-    passAdded_[p].clear();
+    for (PassList& list : passes_)
+        list.remove(b);
 }
 
 std::size_t Lifecycle::passSize(Pass pass) const {
-    const auto& list = passes_[static_cast<int>(pass)];
-    return static_cast<std::size_t>(
-               std::count_if(list.begin(), list.end(), [](Behaviour* b) { return b != nullptr; })) +
-           passAdded_[static_cast<int>(pass)].size();
+    return passes_[static_cast<int>(pass)].size();
 }
 
 void Lifecycle::runPass(Pass pass) {
-    const int p = static_cast<int>(pass);
-    settlePass(p);
     PassScope scope(*this);
-    struct Iterating {
-        Lifecycle& l;
-        int p;
-        ~Iterating() {
-            if (--l.iterating_[p] == 0) l.settlePass(p);
-        }
-    } iterating{*this, p};
-    ++iterating_[p];
-    // Entries may turn to nullptr while the pass runs; additions wait in passAdded_.
-    const auto& list = passes_[p];
-    const std::size_t count = list.size();
+    PassList& list = passes_[static_cast<int>(pass)];
     switch (pass) {
         case Pass::Update:
-            for (std::size_t i = 0; i < count; ++i) {
-                if (Behaviour* b = list[i]) containedCall(*b, "update", [b] { b->update(); });
-            }
+            list.run([](Behaviour& b) { containedCall(b, "update", [&b] { b.update(); }); });
             break;
         case Pass::FixedUpdate:
-            for (std::size_t i = 0; i < count; ++i) {
-                if (Behaviour* b = list[i])
-                    containedCall(*b, "fixedUpdate", [b] { b->fixedUpdate(); });
-            }
+            list.run(
+                [](Behaviour& b) { containedCall(b, "fixedUpdate", [&b] { b.fixedUpdate(); }); });
             break;
         case Pass::LateUpdate:
-            for (std::size_t i = 0; i < count; ++i) {
-                if (Behaviour* b = list[i])
-                    containedCall(*b, "lateUpdate", [b] { b->lateUpdate(); });
-            }
+            list.run(
+                [](Behaviour& b) { containedCall(b, "lateUpdate", [&b] { b.lateUpdate(); }); });
             break;
     }
 }
@@ -329,10 +279,7 @@ void Lifecycle::requestDestroy(Component& component) {
 void Lifecycle::flush() {
     if (flushing_) return;
     flushing_ = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{flushing_};
+    const ScopeExit flushed([this] { flushing_ = false; });
     for (std::size_t i = 0; i < destroyQueue_.size(); ++i) {
         const Pending pending = destroyQueue_[i];
         if (Object* o = pending.object.get()) {

@@ -4,6 +4,7 @@
 // the scene modules. Game code does not use it directly.
 
 #include "engine/scene/behaviour.h"
+#include "engine/scene/pass_list.h"
 #include "engine/scene/ref.h"
 
 #include <cstdint>
@@ -93,7 +94,6 @@ class Lifecycle {
     void goDead(Component& component);
     void addToPasses(Behaviour& behaviour);
     void removeFromPasses(Behaviour& behaviour);
-    void settlePass(int pass);
     void destroyComponentNow(Component& component);
     void forget(Component& component);
 
@@ -103,10 +103,8 @@ class Lifecycle {
     bool flushing_ = false;
     std::vector<Component*> built_;
     std::vector<Behaviour*> startQueue_;
-    std::vector<Behaviour*> passes_[kPassCount];
-    std::vector<Behaviour*> passAdded_[kPassCount];
-    bool passHoles_[kPassCount] = {false, false, false};
-    int iterating_[kPassCount] = {0, 0, 0};
+    PassList passes_[kPassCount] = {PassList(Pass::Update), PassList(Pass::FixedUpdate),
+                                    PassList(Pass::LateUpdate)};
     std::vector<Pending> destroyQueue_;
     std::vector<Delayed> delayed_;
 };

@@ -3,6 +3,7 @@
 #include "engine/platform/log.h"
 #include "engine/platform/prefs.h"
 #include "engine/platform/random.h"
+#include "engine/platform/scope_exit.h"
 
 #include <fmt/format.h>
 
@@ -78,10 +79,7 @@ void Runtime::loadPending() {
 
 void Runtime::loadNow(int buildIndex) {
     loading_ = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{loading_};
+    const ScopeExit loaded([this] { loading_ = false; });
     current_->unload();
     current_ = std::make_unique<Scene>(*this, buildIndex);
     {
@@ -123,11 +121,7 @@ void Runtime::fixedSteps() {
     const int most =
         std::max(1, static_cast<int>(std::floor(time_.maximumDeltaTime_ / step + kStepTolerance)));
     const float frameDelta = time_.deltaTime_;
-    struct Restore {
-        Time& time;
-        float delta;
-        ~Restore() { time.deltaTime_ = delta; }
-    } restore{time_, frameDelta};
+    const ScopeExit restoreDelta([this, frameDelta] { time_.deltaTime_ = frameDelta; });
     int taken = 0;
     while (fixedAccumulator_ + kStepTolerance >= step && taken < most) {
         time_.deltaTime_ = step;
@@ -149,10 +143,7 @@ void Runtime::step(double dt) {
     }
     if (inFrame_) throw std::logic_error("Runtime::step was called from inside a frame");
     inFrame_ = true;
-    struct EndFrame {
-        bool& flag;
-        ~EndFrame() { flag = false; }
-    } endFrame{inFrame_};
+    const ScopeExit endFrame([this] { inFrame_ = false; });
 
     time_.unscaledDeltaTime_ = static_cast<float>(dt);
     time_.deltaTime_ = static_cast<float>(dt * time_.timeScale_);
