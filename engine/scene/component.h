@@ -64,7 +64,8 @@ class Component : public detail::Tracked {
     bool awoken_ = false;
     bool live_ = false;
     bool destroying_ = false;
-    bool pending_ = false;  // made inside a build that has not ended yet
+    bool pending_ = false;      // made inside a build that has not ended yet
+    bool awakeFailed_ = false;  // its awake threw: it never goes live
 };
 
 }  // namespace engine

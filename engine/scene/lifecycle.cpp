@@ -30,6 +30,22 @@ void tellModules(Scene& scene, Hook&& hook) {
 
 }  // namespace
 
+bool Lifecycle::Failures::call(Component& component, void (Component::*handler)(),
+                               std::string_view name) {
+    try {
+        (component.*handler)();
+        return true;
+    } catch (...) {
+        reportHandlerFailure(component, name, std::current_exception());
+        if (!first_) first_ = std::current_exception();
+        return false;
+    }
+}
+
+void Lifecycle::Failures::rethrowFirst() const {
+    if (first_) std::rethrow_exception(first_);
+}
+
 Lifecycle::PassScope::PassScope(Lifecycle& lifecycle)
     : lifecycle_(lifecycle), uncaught_(std::uncaught_exceptions()) {
     ++lifecycle_.passDepth_;
@@ -62,53 +78,63 @@ void Lifecycle::componentCreated(Component& component) {
         built_.push_back(&component);
         return;
     }
-    PassScope pass(*this);
-    tellModules(object.scene(), [&](SceneModule& m) { m.componentAdded(component); });
-    if (object.activeInHierarchy() && !component.destroying_) {
-        component.awoken_ = true;
-        component.awake();
-        if (component.enabled_ && object.activeInHierarchy() && !component.live_ &&
-            !component.destroying_) {
-            goLive(component);
+    Failures failures;
+    {
+        PassScope pass(*this);
+        tellModules(object.scene(), [&](SceneModule& m) { m.componentAdded(component); });
+        if (object.activeInHierarchy() && !component.destroying_) {
+            awaken(component, failures);
+            if (component.enabled_ && object.activeInHierarchy() && !component.live_ &&
+                !component.destroying_) {
+                goLive(component, failures);
+            }
         }
     }
+    failures.rethrowFirst();
 }
 
 void Lifecycle::finishBuild() {
-    PassScope pass(*this);
-    std::vector<Component*> made;
-    made.swap(built_);
-    for (Component* c : made)
-        c->pending_ = false;
-    for (Component* c : made) {
-        if (!c->destroying_) {
-            tellModules(c->scene(), [&](SceneModule& m) { m.componentAdded(*c); });
+    Failures failures;
+    {
+        PassScope pass(*this);
+        std::vector<Component*> made;
+        made.swap(built_);
+        for (Component* c : made)
+            c->pending_ = false;
+        for (Component* c : made) {
+            if (!c->destroying_) {
+                tellModules(c->scene(), [&](SceneModule& m) { m.componentAdded(*c); });
+            }
+        }
+        for (Component* c : made) {
+            if (!c->awoken_ && !c->destroying_ && c->object().activeInHierarchy()) {
+                awaken(*c, failures);
+            }
+        }
+        for (Component* c : made) {
+            if (c->enabled_ && c->awoken_ && !c->live_ && !c->destroying_ &&
+                c->object().activeInHierarchy()) {
+                goLive(*c, failures);
+            }
         }
     }
-    for (Component* c : made) {
-        if (!c->awoken_ && !c->destroying_ && c->object().activeInHierarchy()) {
-            c->awoken_ = true;
-            c->awake();
-        }
-    }
-    for (Component* c : made) {
-        if (c->enabled_ && c->awoken_ && !c->live_ && !c->destroying_ &&
-            c->object().activeInHierarchy()) {
-            goLive(*c);
-        }
-    }
+    failures.rethrowFirst();
 }
 
 void Lifecycle::enabledChanged(Component& component) {
     if (component.pending_ || component.destroying_) return;
-    PassScope pass(*this);
-    if (component.enabled_) {
-        if (!component.live_ && component.awoken_ && component.object().activeInHierarchy()) {
-            goLive(component);
+    Failures failures;
+    {
+        PassScope pass(*this);
+        if (component.enabled_) {
+            if (!component.live_ && component.awoken_ && component.object().activeInHierarchy()) {
+                goLive(component, failures);
+            }
+        } else {
+            goDead(component, failures);
         }
-    } else {
-        goDead(component);
     }
+    failures.rethrowFirst();
 }
 
 void Lifecycle::hierarchyChanged(Object& root, bool wasActiveInHierarchy) {
@@ -118,12 +144,16 @@ void Lifecycle::hierarchyChanged(Object& root, bool wasActiveInHierarchy) {
     std::vector<Object*> flipped;
     propagateActive(root, parentActive, flipped);
     if (flipped.empty()) return;
-    PassScope pass(*this);
-    if (root.activeInHierarchy()) {
-        bringUp(flipped);
-    } else {
-        bringDown(flipped);
+    Failures failures;
+    {
+        PassScope pass(*this);
+        if (root.activeInHierarchy()) {
+            bringUp(flipped, failures);
+        } else {
+            bringDown(flipped, failures);
+        }
     }
+    failures.rethrowFirst();
 }
 
 void Lifecycle::propagateActive(Object& object, bool parentActive, std::vector<Object*>& flipped) {
@@ -136,21 +166,20 @@ void Lifecycle::propagateActive(Object& object, bool parentActive, std::vector<O
     }
 }
 
-void Lifecycle::bringUp(const std::vector<Object*>& objects) {
+void Lifecycle::bringUp(const std::vector<Object*>& objects, Failures& failures) {
     // Every awake of the subtree before any onEnable, as for a new template.
     for (Object* o : objects) {
         for (std::size_t i = 0; i < o->components_.size() && o->activeInHierarchy(); ++i) {
             Component& c = *o->components_[i];
-            if (!c.awoken_ && !c.pending_ && !c.destroying_) {
-                c.awoken_ = true;
-                c.awake();
-            }
+            if (!c.awoken_ && !c.pending_ && !c.destroying_) awaken(c, failures);
         }
     }
     for (Object* o : objects) {
         for (std::size_t i = 0; i < o->components_.size() && o->activeInHierarchy(); ++i) {
             Component& c = *o->components_[i];
-            if (c.enabled_ && c.awoken_ && !c.live_ && !c.pending_ && !c.destroying_) goLive(c);
+            if (c.enabled_ && c.awoken_ && !c.live_ && !c.pending_ && !c.destroying_) {
+                goLive(c, failures);
+            }
         }
     }
     for (Object* o : objects) {
@@ -160,7 +189,7 @@ void Lifecycle::bringUp(const std::vector<Object*>& objects) {
     }
 }
 
-void Lifecycle::bringDown(const std::vector<Object*>& objects) {
+void Lifecycle::bringDown(const std::vector<Object*>& objects, Failures& failures) {
     for (Object* o : objects) {
         for (const auto& c : o->components_) {
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->stopAllRoutines();
@@ -169,7 +198,7 @@ void Lifecycle::bringDown(const std::vector<Object*>& objects) {
     for (Object* o : objects) {
         for (std::size_t i = 0; i < o->components_.size(); ++i) {
             Component& c = *o->components_[i];
-            if (c.live_ && !o->activeInHierarchy()) goDead(c);
+            if (c.live_ && !o->activeInHierarchy()) goDead(c, failures);
         }
     }
     for (Object* o : objects) {
@@ -179,7 +208,14 @@ void Lifecycle::bringDown(const std::vector<Object*>& objects) {
     }
 }
 
-void Lifecycle::goLive(Component& component) {
+void Lifecycle::awaken(Component& component, Failures& failures) {
+    component.awoken_ = true;
+    if (!failures.call(component, &Component::awake, "awake")) component.awakeFailed_ = true;
+}
+
+void Lifecycle::goLive(Component& component, Failures& failures) {
+    // What a failed awake was to set up is missing: such a component never runs.
+    if (component.awakeFailed_) return;
     component.live_ = true;
     tellModules(component.scene(), [&](SceneModule& m) { m.componentEnabled(component); });
     if (auto* b = dynamic_cast<Behaviour*>(&component)) {
@@ -192,14 +228,14 @@ void Lifecycle::goLive(Component& component) {
             addToPasses(*b);
         }
     }
-    component.onEnable();
+    failures.call(component, &Component::onEnable, "onEnable");
 }
 
-void Lifecycle::goDead(Component& component) {
+void Lifecycle::goDead(Component& component, Failures& failures) {
     if (!component.live_) return;
     component.live_ = false;
     if (auto* b = dynamic_cast<Behaviour*>(&component)) removeFromPasses(*b);
-    component.onDisable();
+    failures.call(component, &Component::onDisable, "onDisable");
     tellModules(component.scene(), [&](SceneModule& m) { m.componentDisabled(component); });
 }
 
@@ -306,7 +342,7 @@ void Lifecycle::applyDueDestroys() {
     }
 }
 
-void Lifecycle::retire(const std::vector<Object*>& objects) {
+void Lifecycle::retire(const std::vector<Object*>& objects, Failures& failures) {
     for (Object* o : objects) {
         o->destroying_ = true;
         for (const auto& c : o->components_) {
@@ -315,7 +351,7 @@ void Lifecycle::retire(const std::vector<Object*>& objects) {
     }
     for (Object* o : objects) {
         for (std::size_t i = 0; i < o->components_.size(); ++i)
-            goDead(*o->components_[i]);
+            goDead(*o->components_[i], failures);
     }
     for (Object* o : objects) {
         for (std::size_t i = 0; i < o->components_.size(); ++i) {
@@ -323,21 +359,23 @@ void Lifecycle::retire(const std::vector<Object*>& objects) {
             c.destroying_ = true;
             if (c.awoken_) {
                 c.awoken_ = false;
-                c.onDestroy();
+                failures.call(c, &Component::onDestroy, "onDestroy");
             }
         }
     }
 }
 
 void Lifecycle::destroyNow(Object& root) {
+    // A destroy always completes: what its handlers let out is only logged.
+    Failures failures;
     PassScope scope(*this);
     std::vector<Object*> objects;
     collectSubtree(root, objects);
-    retire(objects);
+    retire(objects, failures);
     // The handlers may have added children or components; those go with the rest.
     objects.clear();
     collectSubtree(root, objects);
-    retire(objects);
+    retire(objects, failures);
     for (Object* o : objects) {
         tellModules(o->scene(), [o](SceneModule& m) { m.objectDestroyed(*o); });
         for (const auto& c : o->components_) {
@@ -357,13 +395,14 @@ void Lifecycle::destroyNow(Object& root) {
 }
 
 void Lifecycle::destroyComponentNow(Component& component) {
+    Failures failures;  // only logged, as for an object
     PassScope scope(*this);
     component.destroying_ = true;
     if (auto* b = dynamic_cast<Behaviour*>(&component)) b->stopAllRoutines();
-    goDead(component);
+    goDead(component, failures);
     if (component.awoken_) {
         component.awoken_ = false;
-        component.onDestroy();
+        failures.call(component, &Component::onDestroy, "onDestroy");
     }
     Object& object = component.object();
     if (!component.pending_) {

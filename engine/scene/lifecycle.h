@@ -8,6 +8,8 @@
 #include "engine/scene/ref.h"
 
 #include <cstdint>
+#include <exception>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -54,6 +56,8 @@ class Lifecycle {
     bool inPass() const { return passDepth_ > 0; }
     bool building() const { return buildDepth_ > 0; }
 
+    // These three run the handlers of every component concerned, then rethrow the first
+    // exception one of them let out.
     void componentCreated(Component& component);
     void enabledChanged(Component& component);
     // `root`'s activeInHierarchy may have changed; recomputes its subtree and runs handlers.
@@ -61,7 +65,8 @@ class Lifecycle {
 
     void requestDestroy(Object& object, double delaySeconds);
     void requestDestroy(Component& component);
-    // Destroys at once (handlers included); the caller ensures no pass is iterating over it.
+    // Destroys at once (handlers included; what they let out is logged, not thrown); the caller
+    // ensures no pass is iterating over it.
     void destroyNow(Object& object);
     // Moves a root object (and its subtree) to another scene, telling both scenes' modules.
     void moveToScene(Object& root, Scene& target);
@@ -83,15 +88,29 @@ class Lifecycle {
         double dueAt;
     };
 
+    // What the handlers of one lifecycle step let out. Each failure is logged with its object
+    // and the step goes on with the rest, so no object is left half brought up or half torn
+    // down; the first failure can then be handed on to whoever asked for the step.
+    class Failures {
+      public:
+        // Runs one handler of `component`; false when it threw.
+        bool call(Component& component, void (Component::*handler)(), std::string_view name);
+        void rethrowFirst() const;
+
+      private:
+        std::exception_ptr first_;
+    };
+
     void flush();
     void finishBuild();
     static void propagateActive(Object& object, bool parentActive, std::vector<Object*>& flipped);
     // Ends routines, runs onDisable and onDestroy; the objects stay allocated.
-    void retire(const std::vector<Object*>& objects);
-    void bringUp(const std::vector<Object*>& objects);
-    void bringDown(const std::vector<Object*>& objects);
-    void goLive(Component& component);
-    void goDead(Component& component);
+    void retire(const std::vector<Object*>& objects, Failures& failures);
+    void bringUp(const std::vector<Object*>& objects, Failures& failures);
+    void bringDown(const std::vector<Object*>& objects, Failures& failures);
+    void awaken(Component& component, Failures& failures);
+    void goLive(Component& component, Failures& failures);
+    void goDead(Component& component, Failures& failures);
     void addToPasses(Behaviour& behaviour);
     void removeFromPasses(Behaviour& behaviour);
     void destroyComponentNow(Component& component);
