@@ -1,5 +1,6 @@
 // prismfall-server: the game backend service. Settings come from the command line, then the
 // environment (PRISMFALL_*), then a settings file (--config), then the defaults.
+#include <malloc.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 #include <sys/resource.h>
@@ -30,6 +31,16 @@ void raise_descriptor_limit() {
         limit.rlim_cur = limit.rlim_max;
         setrlimit(RLIMIT_NOFILE, &limit);
     }
+}
+
+// A write's allocations on the database and writer threads rise and fall by some tens of KiB
+// each time. With glibc's default thresholds each fall handed the pages back to the kernel
+// (madvise), and each hand-back stopped every core the server ran on to flush its TLB: a sixth
+// of the server's time under a write load, more the more cores. Freed memory now stays in the
+// heap up to the bounds glibc's own adaptive thresholds reach at most.
+void keep_freed_memory() {
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
 }
 
 }  // namespace
@@ -264,6 +275,7 @@ int main(int argc, char** argv) {
     sigaddset(&signals, SIGINT);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     raise_descriptor_limit();
+    keep_freed_memory();
 
     server::Server service(settings, logger);
     try {
