@@ -46,9 +46,10 @@ void EventLog::write(Transaction& tx, const std::string& player_id) {
         rows = pending_.at(player_id).dump();
     }
     if (rows == "[]") return;
-    tx.execute(dialect_ == Dialect::postgresql ? insert_rows_postgresql : insert_rows_sqlite,
-               {player_id, rows});
-    tx.execute(
+    // Neither answer is needed, and a failure of either fails the whole batch.
+    tx.send(dialect_ == Dialect::postgresql ? insert_rows_postgresql : insert_rows_sqlite,
+            {player_id, rows});
+    tx.send(
         "DELETE FROM event_log WHERE player_id = $1 AND seq <= (SELECT seq FROM event_log "
         "WHERE player_id = $1 ORDER BY seq DESC LIMIT 1 OFFSET $2)",
         {player_id, static_cast<std::int64_t>(rows_kept_)});

@@ -47,8 +47,11 @@ ServerFunctions::ServerFunctions(Database& db, std::vector<std::string> currenci
       batches_(db,
                {[this](Transaction& tx, const std::string& player_id) {
                     // Runs of one player take turns, in this process and in others: what a body
-                    // reads stays as read until its batch commits.
-                    tx.query("SELECT id FROM players WHERE id = $1 FOR UPDATE", {player_id});
+                    // reads stays as read until its batch commits. A write transaction on SQLite
+                    // holds the whole database already.
+                    if (db_.dialect() == Dialect::postgresql) {
+                        tx.send("SELECT id FROM players WHERE id = $1 FOR UPDATE", {player_id});
+                    }
                     event_log_.begin(player_id);
                 },
                 [this](Transaction& tx, const std::string& player_id) {

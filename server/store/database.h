@@ -65,6 +65,14 @@ class Transaction {
                                  std::initializer_list<SqlValue> params = {}) = 0;
     // Runs several parameterless statements in one go (schema scripts only).
     virtual void execute_script(std::string_view script) = 0;
+    // Runs a statement whose answer is not needed. PostgreSQL sends it without waiting and
+    // reads its answer with the next statement that waits (query, execute, the commit): one
+    // round trip for both. Its failure then comes from that statement and aborts the
+    // transaction all the same, so only statements whose failure fails the whole transaction
+    // (not one a caller would catch) are sent this way.
+    virtual void send(std::string_view sql, std::initializer_list<SqlValue> params = {}) {
+        execute(sql, params);
+    }
 };
 
 // How busy the database has been, for the operations metrics.

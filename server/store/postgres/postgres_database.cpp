@@ -4,7 +4,9 @@
 #include <libpq-fe.h>
 
 #include <charconv>
+#include <deque>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
@@ -46,13 +48,45 @@ class PostgresDatabase::Connection {
     // A connection that dropped is re-established before its next use.
     void revive_if_broken() {
         if (PQstatus(conn_) == CONNECTION_OK) return;
-        statements_.clear();
-        PQreset(conn_);
+        reset();
+    }
+
+    bool lost() const { return PQstatus(conn_) != CONNECTION_OK; }
+
+    // Sends a statement whose answer is not needed without waiting for it: the statements sent
+    // so go out together with the next one that waits (libpq's pipeline mode), and the first
+    // failure among them is thrown by that one. Used inside a transaction only, which any
+    // failure aborts, so that nothing after a failed statement takes effect.
+    void send(std::string_view sql, std::initializer_list<SqlValue> params) {
+        enter_pipeline();
+        const std::string& name = prepare_in_pipeline(sql);
+        Parameters values(sql, params);
+        if (!PQsendQueryPrepared(conn_, name.c_str(), values.count(), values.values(), nullptr,
+                                 nullptr, 0)) {
+            throw sending_failed(sql);
+        }
+        awaited_.push_back({std::string(sql), false});
+    }
+
+    // A parameterless command (BEGIN, COMMIT), sent like `send`.
+    void send_command(std::string_view sql) {
+        enter_pipeline();
+        if (!PQsendQueryParams(conn_, std::string(sql).c_str(), 0, nullptr, nullptr, nullptr,
+                               nullptr, 0)) {
+            throw sending_failed(sql);
+        }
+        awaited_.push_back({std::string(sql), false});
+    }
+
+    // Waits for the answers of everything sent; throws the first failure among them.
+    void wait_for_sent() {
+        if (piped_) collect();
     }
 
     // A statement that finds the connection lost (the database restarted, say) runs once more on
     // a new connection when `may_retry`: when no transaction in progress would be lost by that.
     void run(std::string_view sql, bool may_retry) {
+        wait_for_sent();
         retrying(may_retry, [&] {
             Result result(PQexec(conn_, std::string(sql).c_str()));
             check(result.get(), sql);
@@ -61,18 +95,150 @@ class PostgresDatabase::Connection {
 
     Rows execute(std::string_view sql, std::initializer_list<SqlValue> params, bool keep_rows,
                  std::int64_t* changed, bool may_retry) {
+        if (piped_) {
+            // Sent behind what waits in the pipeline: one round trip for all of it.
+            send(sql, params);
+            return answer(collect(), sql, keep_rows, changed);
+        }
         return retrying(may_retry, [&] { return execute_once(sql, params, keep_rows, changed); });
     }
 
   private:
+    // The parameters of one statement as libpq takes them.
+    class Parameters {
+      public:
+        Parameters(std::string_view sql, std::initializer_list<SqlValue> params)
+            : texts_(params.size()), values_(params.size(), nullptr) {
+            std::size_t i = 0;
+            for (const auto& param : params) {
+                if (const auto* number = std::get_if<std::int64_t>(&param)) {
+                    texts_[i] = std::to_string(*number);
+                    values_[i] = texts_[i].c_str();
+                } else if (const auto* text = std::get_if<std::string>(&param)) {
+                    // libpq reads parameters as C strings: a NUL would silently cut the text.
+                    if (text->find('\0') != std::string::npos) {
+                        throw DatabaseError(DatabaseError::Kind::failure,
+                                            "parameter $" + std::to_string(i + 1) + " of \"" +
+                                                shorten_statement(sql) +
+                                                "\" holds a NUL character, which PostgreSQL "
+                                                "cannot store");
+                    }
+                    values_[i] = text->c_str();
+                }
+                ++i;
+            }
+        }
+        int count() const { return static_cast<int>(values_.size()); }
+        const char* const* values() const { return values_.data(); }
+
+      private:
+        std::vector<std::string> texts_;
+        std::vector<const char*> values_;
+    };
+
+    // A statement sent in the pipeline whose answer is yet to be read.
+    struct Awaited {
+        std::string sql;
+        bool preparation;  // PQsendPrepare's: the statement is known only once it succeeded
+    };
+
+    void reset() {
+        statements_.clear();
+        awaited_.clear();
+        piped_ = false;
+        PQreset(conn_);
+    }
+
+    void enter_pipeline() {
+        if (piped_) return;
+        if (!PQenterPipelineMode(conn_)) throw sending_failed("the pipeline");
+        piped_ = true;
+    }
+
+    const std::string& prepare_in_pipeline(std::string_view sql) {
+        auto found = statements_.find(sql);
+        if (found != statements_.end()) return found->second;
+        std::string name = "s" + std::to_string(next_statement_++);
+        if (!PQsendPrepare(conn_, name.c_str(), std::string(sql).c_str(), 0, nullptr)) {
+            throw sending_failed(sql);
+        }
+        awaited_.push_back({std::string(sql), true});
+        return statements_.emplace(std::string(sql), std::move(name)).first->second;
+    }
+
+    DatabaseError sending_failed(std::string_view sql) {
+        return DatabaseError(DatabaseError::Kind::unavailable,
+                             "cannot send \"" + shorten_statement(sql) +
+                                 "\" to PostgreSQL: " + trim(PQerrorMessage(conn_)));
+    }
+
+    // Ends the pipeline: reads the answer of every statement sent, then leaves pipeline mode.
+    // Answers the last statement's result, or throws the first failure once all is read (the
+    // server skipped every statement after it).
+    Result collect() {
+        if (!PQpipelineSync(conn_)) {
+            abandon_pipeline();
+            throw sending_failed("the pipeline");
+        }
+        std::optional<DatabaseError> failure;
+        Result last;
+        for (;;) {
+            Result result(PQgetResult(conn_));
+            if (!result) {
+                if (!lost()) continue;  // the end of one statement's answer
+                abandon_pipeline();
+                throw failure ? *failure
+                              : DatabaseError(DatabaseError::Kind::unavailable,
+                                              "the connection to PostgreSQL was lost: " +
+                                                  trim(PQerrorMessage(conn_)));
+            }
+            const auto status = PQresultStatus(result.get());
+            if (status == PGRES_PIPELINE_SYNC) break;
+            if (awaited_.empty()) continue;
+            const Awaited sent = std::move(awaited_.front());
+            awaited_.pop_front();
+            bool failed = status == PGRES_PIPELINE_ABORTED;
+            if (!failed && !failure) {
+                try {
+                    check(result.get(), sent.sql);
+                } catch (const DatabaseError& error) {
+                    failure = error;
+                    failed = true;
+                }
+            }
+            if (failed && sent.preparation) statements_.erase(sent.sql);
+            last = std::move(result);
+        }
+        PQexitPipelineMode(conn_);
+        piped_ = false;
+        awaited_.clear();
+        if (failure) throw *failure;
+        return last;
+    }
+
+    // A lost connection answers nothing more; it is renewed before its next use.
+    void abandon_pipeline() {
+        awaited_.clear();
+        piped_ = false;
+    }
+
+    Rows answer(const Result& result, std::string_view sql, bool keep_rows, std::int64_t* changed) {
+        if (changed) {
+            const char* count = PQcmdTuples(result.get());
+            *changed = (count && *count) ? std::stoll(count) : 0;
+        }
+        Rows rows;
+        if (keep_rows) read_rows(result.get(), sql, rows);
+        return rows;
+    }
+
     template <typename Fn>
     std::invoke_result_t<Fn&> retrying(bool may_retry, Fn&& fn) {
         try {
             return fn();
         } catch (const DatabaseError&) {
             if (!may_retry || PQstatus(conn_) == CONNECTION_OK) throw;
-            statements_.clear();
-            PQreset(conn_);
+            reset();
             if (PQstatus(conn_) != CONNECTION_OK) throw;
         }
         return fn();
@@ -81,36 +247,11 @@ class PostgresDatabase::Connection {
     Rows execute_once(std::string_view sql, std::initializer_list<SqlValue> params, bool keep_rows,
                       std::int64_t* changed) {
         const std::string& name = prepare(sql);
-        std::vector<std::string> texts(params.size());
-        std::vector<const char*> values(params.size(), nullptr);
-        std::size_t i = 0;
-        for (const auto& param : params) {
-            if (const auto* number = std::get_if<std::int64_t>(&param)) {
-                texts[i] = std::to_string(*number);
-                values[i] = texts[i].c_str();
-            } else if (const auto* text = std::get_if<std::string>(&param)) {
-                // libpq reads parameters as C strings: a NUL would silently cut the text.
-                if (text->find('\0') != std::string::npos) {
-                    throw DatabaseError(DatabaseError::Kind::failure,
-                                        "parameter $" + std::to_string(i + 1) + " of \"" +
-                                            shorten_statement(sql) +
-                                            "\" holds a NUL character, which PostgreSQL cannot "
-                                            "store");
-                }
-                values[i] = text->c_str();
-            }
-            ++i;
-        }
-        Result result(PQexecPrepared(conn_, name.c_str(), static_cast<int>(params.size()),
-                                     values.data(), nullptr, nullptr, 0));
+        Parameters values(sql, params);
+        Result result(PQexecPrepared(conn_, name.c_str(), values.count(), values.values(), nullptr,
+                                     nullptr, 0));
         check(result.get(), sql);
-        if (changed) {
-            const char* count = PQcmdTuples(result.get());
-            *changed = (count && *count) ? std::stoll(count) : 0;
-        }
-        Rows rows;
-        if (keep_rows) read_rows(result.get(), sql, rows);
-        return rows;
+        return answer(result, sql, keep_rows, changed);
     }
 
     static std::string trim(std::string text) {
@@ -122,7 +263,7 @@ class PostgresDatabase::Connection {
     const std::string& prepare(std::string_view sql) {
         auto found = statements_.find(sql);
         if (found != statements_.end()) return found->second;
-        std::string name = "s" + std::to_string(statements_.size());
+        std::string name = "s" + std::to_string(next_statement_++);
         Result result(PQprepare(conn_, name.c_str(), std::string(sql).c_str(), 0, nullptr));
         check(result.get(), sql);
         return statements_.emplace(std::string(sql), std::move(name)).first->second;
@@ -184,6 +325,11 @@ class PostgresDatabase::Connection {
 
     PGconn* conn_;
     std::unordered_map<std::string, std::string, StatementTextHash, std::equal_to<>> statements_;
+    // Names the next prepared statement.
+    std::uint64_t next_statement_ = 0;
+    // In pipeline mode, with the statements sent whose answers are not read yet.
+    bool piped_ = false;
+    std::deque<Awaited> awaited_;
 };
 
 class PostgresTransaction final : public Transaction {
@@ -191,11 +337,17 @@ class PostgresTransaction final : public Transaction {
     PostgresTransaction(PostgresDatabase& owner, PostgresDatabase::Connection& connection,
                         bool explicit_transaction)
         : owner_(owner), connection_(connection), open_(explicit_transaction) {
-        if (open_) timed_statement(owner_, [&] { connection_.run("BEGIN", true); });
+        // Goes out with the transaction's first statement that waits for its answer.
+        if (open_) timed_statement(owner_, [&] { connection_.send_command("BEGIN"); });
     }
 
     ~PostgresTransaction() override {
         if (open_) {
+            try {
+                connection_.wait_for_sent();
+            } catch (const DatabaseError&) {
+                // The transaction is aborted and rolled back below.
+            }
             try {
                 connection_.run("ROLLBACK", false);
             } catch (const DatabaseError&) {
@@ -221,6 +373,14 @@ class PostgresTransaction final : public Transaction {
         timed_statement(owner_, [&] { connection_.run(script, false); });
     }
 
+    void send(std::string_view sql, std::initializer_list<SqlValue> params) override {
+        if (!open_) {
+            execute(sql, params);
+            return;
+        }
+        timed_statement(owner_, [&] { connection_.send(sql, params); });
+    }
+
     // One statement that is a transaction of its own; never repeated, as it may have committed.
     Rows write_alone(std::string_view sql, std::initializer_list<SqlValue> params) {
         return timed_statement(
@@ -228,8 +388,12 @@ class PostgresTransaction final : public Transaction {
     }
 
     // Makes the work so far permanent; a transaction destroyed without it is rolled back.
+    // Whatever waits in the pipeline goes out with the COMMIT, in one round trip.
     void commit() {
-        timed_statement(owner_, [&] { connection_.run("COMMIT", false); });
+        timed_statement(owner_, [&] {
+            connection_.send_command("COMMIT");
+            connection_.wait_for_sent();
+        });
         open_ = false;
     }
 
@@ -276,9 +440,12 @@ std::unique_ptr<Transaction> PostgresDatabase::read() {
 }
 
 void PostgresDatabase::run_write(const std::function<void(Transaction&)>& work) {
-    // A deadlock between two transactions aborts one of them; its work is run again.
+    // A deadlock between two transactions aborts one of them; its work is run again. So is work
+    // that found its connection lost before its COMMIT was sent (a restart of the database that
+    // the pool has not seen yet): nothing of it was kept.
     constexpr int attempts = 3;
     for (int attempt = 1;; ++attempt) {
+        bool lost_before_commit = false;
         try {
             Connection& connection = acquire();
             std::unique_ptr<PostgresTransaction> tx;
@@ -288,11 +455,19 @@ void PostgresDatabase::run_write(const std::function<void(Transaction&)>& work) 
                 release(connection);
                 throw;
             }
-            work(*tx);
+            try {
+                work(*tx);
+            } catch (const DatabaseError&) {
+                lost_before_commit = connection.lost();
+                throw;
+            }
             tx->commit();
             return;
         } catch (const DatabaseError& error) {
-            if (error.kind() != DatabaseError::Kind::busy || attempt == attempts) throw;
+            const bool again = error.kind() == DatabaseError::Kind::busy ||
+                               (error.kind() == DatabaseError::Kind::unavailable &&
+                                lost_before_commit && attempt == 1);
+            if (!again || attempt == attempts) throw;
         }
     }
 }

@@ -39,14 +39,29 @@ class PlayerBatchesTest : public DatabaseFixture {
                 "CREATE TABLE parents (id BIGINT PRIMARY KEY);"
                 "CREATE TABLE changes (player TEXT NOT NULL, label TEXT NOT NULL, "
                 "seen BIGINT NOT NULL, parent BIGINT REFERENCES parents (id) "
-                "DEFERRABLE INITIALLY DEFERRED)");
+                "DEFERRABLE INITIALLY DEFERRED);"
+                "CREATE TABLE closed (player TEXT NOT NULL)");
         });
+        // The steps send their statements without waiting, as the server's do: they go out
+        // with the batch's first query and with its commit.
         batches = std::make_unique<PlayerBatches>(
             *db,
-            PlayerBatches::Steps{[this](Transaction&, const std::string&) { ++batches_opened; },
-                                 [](Transaction&, const std::string&) {},
+            PlayerBatches::Steps{[this](Transaction& tx, const std::string& player) {
+                                     ++batches_opened;
+                                     tx.send("SELECT id FROM parents WHERE id = $1 FOR UPDATE",
+                                             {static_cast<std::int64_t>(player.size())});
+                                 },
+                                 [](Transaction& tx, const std::string& player) {
+                                     tx.send("INSERT INTO closed (player) VALUES ($1)", {player});
+                                 },
                                  [](const std::string&) {}},
             16);
+    }
+
+    std::int64_t batches_closed() {
+        return with_read(*db, [](Transaction& tx) {
+            return tx.query("SELECT COUNT(*) FROM closed")[0].integer(0);
+        });
     }
 
     void TearDown() override {
@@ -150,6 +165,7 @@ TEST_P(PlayerBatchesTest, ChangesThatQueuedRunInOneBatchInTheOrderSent) {
     using Rows = std::vector<std::pair<std::string, std::int64_t>>;
     EXPECT_EQ(rows(), (Rows{{"gate", 0}, {"a", 1}, {"b", 2}, {"c", 3}}));
     EXPECT_EQ(batches_opened.load(), 2);
+    EXPECT_EQ(batches_closed(), 2);
 }
 
 TEST_P(PlayerBatchesTest, ARefusalUndoesOnlyItsOwnChangeAndLaterChangesSeeTheRest) {
@@ -165,6 +181,7 @@ TEST_P(PlayerBatchesTest, ARefusalUndoesOnlyItsOwnChangeAndLaterChangesSeeTheRes
     using Rows = std::vector<std::pair<std::string, std::int64_t>>;
     EXPECT_EQ(rows(),
               (Rows{{"gate", 0}, {"a", 1}, {"b (refusal recorded)", 2}, {"c", 3}, {"e", 4}}));
+    EXPECT_EQ(batches_closed(), 2);
 }
 
 TEST_P(PlayerBatchesTest, AFailedCommitFailsEveryChangeOfTheBatchAndKeepsNone) {
@@ -174,6 +191,7 @@ TEST_P(PlayerBatchesTest, AFailedCommitFailsEveryChangeOfTheBatchAndKeepsNone) {
     EXPECT_EQ(results, (std::vector<std::string>(3, "database error")));
     using Rows = std::vector<std::pair<std::string, std::int64_t>>;
     EXPECT_EQ(rows(), (Rows{{"gate", 0}}));
+    EXPECT_EQ(batches_closed(), 1);
     // The player's next change runs on its own, unharmed.
     std::string verdict;
     batches->run("P", change("after", Outcome::accept, verdict));

@@ -163,6 +163,53 @@ TEST_P(DatabaseTest, MigrationsApplyOnceAndRefuseANewerDatabase) {
     }
 }
 
+// Statements sent without waiting (pipelined on PostgreSQL) take effect in order, before the
+// next statement that waits; one that fails undoes the whole transaction, whether the next
+// query or the commit reads its failure, and leaves the connections fit for the next work.
+TEST_P(DatabaseTest, SentStatementsRunInOrderAndOneThatFailsUndoesTheTransaction) {
+    auto created = with_write(*db, [](Transaction& tx) {
+        tx.send("INSERT INTO players (id, created_at) VALUES ($1, 1)", {std::string("sent")});
+        tx.send("UPDATE players SET created_at = created_at + 1 WHERE id = $1",
+                {std::string("sent")});
+        return tx.query("SELECT created_at FROM players WHERE id = $1", {std::string("sent")});
+    });
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_EQ(created[0].integer(0), 2);
+
+    const struct {
+        const char* failure_read_by;
+        bool query_after;
+    } cases[] = {{"the next query", true}, {"the commit", false}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.failure_read_by);
+        try {
+            with_write(*db, [&](Transaction& tx) {
+                tx.send("INSERT INTO players (id, created_at) VALUES ($1, 1)",
+                        {std::string("undone")});
+                tx.send("INSERT INTO players (id, created_at) VALUES ($1, 1)",
+                        {std::string("sent")});
+                // Prepared in the pipeline that fails: it must be prepared again next time.
+                tx.send("UPDATE players SET username = $2 WHERE id = $1",
+                        {std::string("undone"), std::string("never")});
+                if (each.query_after) tx.query("SELECT id FROM players");
+            });
+            FAIL() << "the duplicate was kept";
+        } catch (const DatabaseError& error) {
+            EXPECT_EQ(error.kind(), DatabaseError::Kind::unique_violation) << error.what();
+        }
+        for (int i = 0; i < 4; ++i) {
+            auto found = with_write(*db, [](Transaction& tx) {
+                tx.send("UPDATE players SET username = $2 WHERE id = $1",
+                        {std::string("sent"), std::string("named")});
+                return tx.query("SELECT id, username FROM players ORDER BY id");
+            });
+            ASSERT_EQ(found.size(), 1u);
+            EXPECT_EQ(found[0].text(0), "sent");
+            EXPECT_EQ(found[0].text(1), "named");
+        }
+    }
+}
+
 TEST_P(DatabaseTest, CountsStatementsAndTheirTime) {
     const auto before = db->statistics();
     add_player("counted");
