@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cstdlib>
+#include <mutex>
 
 namespace server {
 namespace {
@@ -68,10 +69,19 @@ Row read_row(sqlite3_stmt* stmt) {
     return Row(std::move(values));
 }
 
+// SQLite counts the memory it holds under one lock of the whole process, taken on every
+// allocation of every connection; readers on several threads queued on it. Nothing here reads
+// the counts. The setting takes only before SQLite starts, so the first connection makes it.
+void stop_counting_memory() {
+    static std::once_flag once;
+    std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+}
+
 }  // namespace
 
 SqliteConnection::SqliteConnection(const std::string& path, Role role,
                                    const DatabaseOptions& options) {
+    stop_counting_memory();
     const bool reader = role == Role::reader;
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (reader ? 0 : SQLITE_OPEN_CREATE);
     int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
