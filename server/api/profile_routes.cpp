@@ -1,8 +1,11 @@
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "server/api/routes.h"
 #include "server/core/inventory.h"
 #include "server/core/json_fields.h"
+#include "server/core/json_writer.h"
 #include "server/core/service_error.h"
 #include "server/core/statistics.h"
 #include "server/core/user_data.h"
@@ -10,20 +13,47 @@
 namespace server {
 namespace {
 
+// Pointers to the entries sorted by name, as an object dumped from a std::map lists them.
+template <typename Entry>
+std::vector<const Entry*> sorted_by_name(const std::vector<Entry>& entries) {
+    std::vector<const Entry*> sorted;
+    sorted.reserve(entries.size());
+    for (const auto& entry : entries)
+        sorted.push_back(&entry);
+    std::sort(sorted.begin(), sorted.end(),
+              [](const Entry* a, const Entry* b) { return a->first < b->first; });
+    return sorted;
+}
+
 HttpResponse inventory_answer(const Inventory& inventory) {
-    nlohmann::json items = nlohmann::json::array();
-    for (const auto& item : inventory.items) {
-        items.push_back({{"instance_id", item.instance_id},
-                         {"custom_data",
-                          {{"itemName", item.name},
-                           {"itemLevel", std::to_string(item.level)},
-                           {"itemData", item.data},
-                           {"isEquipped", std::to_string(item.equipped)}}}});
+    JsonWriter json;
+    json.begin_object().key("currencies").begin_object();
+    const std::string* previous = nullptr;
+    for (const auto* currency : sorted_by_name(inventory.currencies)) {
+        if (previous && *previous == currency->first) continue;  // one member per code
+        previous = &currency->first;
+        json.key(currency->first).value(currency->second);
     }
-    nlohmann::json currencies = nlohmann::json::object();
-    for (const auto& [code, amount] : inventory.currencies)
-        currencies[code] = amount;
-    return json_response(nlohmann::json{{"items", items}, {"currencies", currencies}}.dump());
+    json.end_object().key("items").begin_array();
+    for (const auto& item : inventory.items) {
+        json.begin_object().key("custom_data").begin_object();
+        json.key("isEquipped").value(std::to_string(item.equipped));
+        json.key("itemData").value(item.data);
+        json.key("itemLevel").value(std::to_string(item.level));
+        json.key("itemName").value(item.name);
+        json.end_object().key("instance_id").value(item.instance_id).end_object();
+    }
+    json.end_array().end_object();
+    return json_response(json.take());
+}
+
+HttpResponse statistics_answer(const std::vector<std::pair<std::string, std::int32_t>>& values) {
+    JsonWriter json;
+    json.begin_object().key("statistics").begin_object();
+    for (const auto* statistic : sorted_by_name(values))
+        json.key(statistic->first).value(statistic->second);
+    json.end_object().end_object();
+    return json_response(json.take());
 }
 
 std::vector<UserDataChange> user_data_changes(const nlohmann::json& body) {
@@ -51,12 +81,8 @@ std::vector<UserDataChange> user_data_changes(const nlohmann::json& body) {
 
 void add_profile_routes(Router& router, Services& services) {
     router.add(session_route("GET", "/v1/stats", [&services](const RequestContext& context) {
-        auto statistics = with_read(
-            services.db, [&](Transaction& tx) { return statistics_of(tx, context.player_id); });
-        nlohmann::json values = nlohmann::json::object();
-        for (const auto& [name, value] : statistics)
-            values[name] = value;
-        return json_response(nlohmann::json{{"statistics", values}}.dump());
+        return statistics_answer(with_read(
+            services.db, [&](Transaction& tx) { return statistics_of(tx, context.player_id); }));
     }));
 
     router.add(session_route(

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/seed.h"
 #include "support/test_server.h"
 
 namespace server::testing {
@@ -150,6 +151,32 @@ TEST_P(ProfileTest, TextsHoldingANulCharacterAreRefusedAliveOnEveryStore) {
     auto inventory = client.get("/v1/inventory", token).body;
     EXPECT_TRUE(inventory["items"].empty()) << inventory;
     EXPECT_TRUE(client.get("/v1/user-data", token).body["data"].empty());
+}
+
+TEST_P(ProfileTest, ReadAnswersAreCompactJsonWithMembersInNameOrder) {
+    const std::string token = server->device_session("compact");
+    // Names whose byte order differs from the order of the store's text comparison.
+    seed_profile(server->database_url(), server->player_of(token), {{"MO", 5}, {"GO", 7}},
+                 {{"b", 1}, {"B", 2}, {"a_", 3}, {"a", -4}, {"HighestDifficulty", 3}});
+    auto client = server->client();
+    const std::vector<std::pair<std::string, std::string>> protocols = {
+        {"Stable Longetivity Protocol", "007200010101"}, {"Immunity Protocol", "000000100000"}};
+    for (const auto& [name, data] : protocols) {
+        auto granted = client.call(
+            token, "grantItem",
+            {{"itemName", name}, {"itemLevel", 2}, {"itemData", data}, {"isEquipped", -1}});
+        ASSERT_EQ(granted.status, 200) << granted.body;
+    }
+    httplib::Client raw("127.0.0.1", server->port());
+    for (const std::string path : {"/v1/inventory", "/v1/stats"}) {
+        auto answer = raw.Get(path, {{"Authorization", "Bearer " + token}});
+        ASSERT_TRUE(answer) << path;
+        ASSERT_EQ(answer->status, 200) << answer->body;
+        // What the JSON library prints for the same value: no spaces, members sorted by name.
+        EXPECT_EQ(answer->body, json::parse(answer->body).dump()) << path;
+    }
+    EXPECT_EQ(client.get("/v1/inventory", token).body["items"][1]["custom_data"]["itemName"],
+              "Immunity Protocol");
 }
 
 PRISMFALL_ON_EVERY_STORE(ProfileTest);
