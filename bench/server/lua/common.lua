@@ -24,9 +24,11 @@ function common.done(summary, latency, requests)
   local seconds = summary.duration / 1e6
   local errors = summary.errors.connect + summary.errors.read + summary.errors.write
                  + summary.errors.timeout
+  -- ok_per_s counts the answers that were not errors (a 503 "busy" is not a sign-in).
   io.write(string.format(
-    "RESULT requests=%d rps=%.0f p50=%.3f p90=%.3f p99=%.3f errors=%d non2xx=%d\n",
-    summary.requests, summary.requests / seconds, latency:percentile(50) / 1000,
+    "RESULT requests=%d rps=%.0f ok_per_s=%.0f p50=%.3f p90=%.3f p99=%.3f errors=%d non2xx=%d\n",
+    summary.requests, summary.requests / seconds,
+    (summary.requests - summary.errors.status) / seconds, latency:percentile(50) / 1000,
     latency:percentile(90) / 1000, latency:percentile(99) / 1000, errors, summary.errors.status))
 end
 
