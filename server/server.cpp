@@ -3,7 +3,6 @@
 #include <spdlog/sinks/null_sink.h>
 #include <spdlog/spdlog.h>
 
-#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <stdexcept>
@@ -18,14 +17,14 @@
 namespace server {
 namespace {
 
-// The worker threads the setting asks for: 0 is one per core.
+// The worker threads the setting asks for: 0 is one per core the server may run on.
 int worker_thread_count(int setting) {
     if (setting < 0) {
         throw std::invalid_argument("worker threads must be 0 (one per core) or more, got " +
                                     std::to_string(setting));
     }
     if (setting > 0) return setting;
-    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    return usable_cores();
 }
 
 }  // namespace

@@ -1,8 +1,18 @@
 #include "server/core/worker_pool.h"
 
+#include <sched.h>
+
+#include <algorithm>
 #include <stdexcept>
 
 namespace server {
+
+int usable_cores() {
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (sched_getaffinity(0, sizeof cores, &cores) == 0) return std::max(1, CPU_COUNT(&cores));
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
 
 WorkerPool::WorkerPool(int threads, std::size_t max_queued, std::size_t max_queued_per_owner)
     : max_queued_(max_queued), max_queued_per_owner_(max_queued_per_owner) {
@@ -23,7 +33,10 @@ bool WorkerPool::try_submit(std::function<void()> job, const std::string& owner)
         std::lock_guard lock(mutex_);
         if (stopping_ || queued_ >= max_queued_) return false;
         auto& jobs = waiting_[owner];
-        if (max_queued_per_owner_ > 0 && jobs.size() >= max_queued_per_owner_) return false;
+        if (max_queued_per_owner_ > 0 && jobs.size() >= max_queued_per_owner_ &&
+            queued_ >= max_queued_ / 2) {
+            return false;
+        }
         if (jobs.empty()) turns_.push_back(owner);
         jobs.push_back(std::move(job));
         ++queued_;

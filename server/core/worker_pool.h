@@ -12,11 +12,18 @@
 
 namespace server {
 
+// The cores this process may run on (a taskset or a container's cpuset), which may be fewer
+// than the machine has; at least 1.
+int usable_cores();
+
 // Threads for work that must not run on the I/O threads: password hashing, calls to the
 // identity service, waiting for the database. The queue is bounded so that a flood is refused
 // rather than queued without end. Each job has an owner (a client address, say): owners take
-// turns, and each may have only so many jobs waiting, so that no owner's flood delays another
-// owner's job by more than one job of each other waiting owner.
+// turns, so that no owner's flood delays another owner's job by more than one job of each other
+// waiting owner. Each owner has a share of the queue; past it, an owner may queue more only
+// while the queue is less than half full, so that one owner alone (many players behind one
+// address) can keep every thread busy, and a few floods still leave half the queue to the
+// owners within their share.
 class WorkerPool {
   public:
     // `max_queued_per_owner` 0: no bound per owner beyond `max_queued`.
@@ -25,8 +32,8 @@ class WorkerPool {
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
 
-    // Queues the job; false when the queue or the owner's share of it is full, or the pool is
-    // stopping.
+    // Queues the job; false when the queue is full, the owner is past its share and the queue
+    // half full, or the pool is stopping.
     bool try_submit(std::function<void()> job, const std::string& owner = {});
     // Runs the jobs already queued, then joins the threads.
     void stop();
