@@ -158,6 +158,9 @@ void Server::stop() {
     }
     parts_->maintenance_wake.notify_all();
     parts_->maintenance.join();
+    // Writes still queued finish first, while the I/O contexts their answers go to still exist
+    // (stopped: the answers are dropped with them).
+    parts_->db.reset();
     parts_.reset();
 }
 

@@ -128,9 +128,55 @@ ApiAnswer Api::handle(const HttpRequest& request, const RouteMatch& match) noexc
     return answer;
 }
 
+void Api::start(const HttpRequest& request, const RouteMatch& match,
+                std::function<void(AnswerMaker)> ready) noexcept {
+    // The answer is built after the request is gone: it keeps copies of what it names.
+    auto answer_with = [this, method = request.method, route = match.route, index = index_of(match),
+                        ready = std::move(ready)](const std::string& player_id,
+                                                  ResponseMaker make) {
+        ready([this, method, route, index, player_id, make = std::move(make)] {
+            ApiAnswer answer;
+            answer.route_index = index;
+            answer.route_label = route->pattern;
+            answer.player_id = player_id;
+            answer.response = answered(method, route, make);
+            return answer;
+        });
+    };
+    std::string player_id;
+    try {
+        const RequestContext context = checked(request, match);
+        player_id = context.player_id;
+        match.route->queued(context, [answer_with, player_id](ResponseMaker make) {
+            answer_with(player_id, std::move(make));
+        });
+    } catch (...) {
+        answer_with(player_id, [failure = std::current_exception()]() -> HttpResponse {
+            std::rethrow_exception(failure);
+        });
+    }
+}
+
+RequestContext Api::checked(const HttpRequest& request, const RouteMatch& match) {
+    const Route& route = *match.route;
+    if (route.is_sign_in) {
+        if (auto wait = sign_in_limiter_.take(request.remote_address)) {
+            throw ServiceError(429, "rate_limited",
+                               "Too many sign-ins from this address; wait a moment and try "
+                               "again")
+                .with_retry_after(*wait);
+        }
+    }
+    if (!route.is_sign_in && !route.needs_session) take_anonymous(request);
+    RequestContext context{request, match.path_values, {}};
+    if (route.needs_session) context.player_id = session_player(request);
+    check_body(request);
+    return context;
+}
+
 HttpResponse Api::respond(const HttpRequest& request, const RouteMatch& match,
                           std::string& player_id) {
-    try {
+    return answered(request.method, match.route, [&] {
         if (!match.route) {
             if (!match.allowed_methods.empty()) {
                 HttpResponse response = error_response(
@@ -142,28 +188,23 @@ HttpResponse Api::respond(const HttpRequest& request, const RouteMatch& match,
             }
             throw ServiceError(404, "not_found", "No route " + request.method + " " + request.path);
         }
-        const Route& route = *match.route;
-        if (route.is_sign_in) {
-            if (auto wait = sign_in_limiter_.take(request.remote_address)) {
-                throw ServiceError(429, "rate_limited",
-                                   "Too many sign-ins from this address; wait a moment and try "
-                                   "again")
-                    .with_retry_after(*wait);
-            }
-        }
-        if (!route.is_sign_in && !route.needs_session) take_anonymous(request);
-        RequestContext context{request, match.path_values, {}};
-        if (route.needs_session) context.player_id = session_player(request);
+        const RequestContext context = checked(request, match);
         player_id = context.player_id;
-        check_body(request);
-        return route.handler(context);
+        return match.route->handler(context);
+    });
+}
+
+HttpResponse Api::answered(const std::string& method, const Route* route,
+                           const ResponseMaker& make) {
+    const char* label = route ? route->pattern.c_str() : "unmatched";
+    try {
+        return make();
     } catch (const ServiceError& error) {
         return error_response(error);
     } catch (const DatabaseError& error) {
         const bool unavailable = error.kind() == DatabaseError::Kind::unavailable ||
                                  error.kind() == DatabaseError::Kind::busy;
-        logger_->error("{} {} failed: {}", request.method,
-                       match.route ? match.route->pattern : "unmatched", error.what());
+        logger_->error("{} {} failed: {}", method, label, error.what());
         if (!unavailable) return fault_response();
         return error_response(ServiceError(503, "database_unavailable",
                                            "The database cannot be reached or cannot store "
@@ -171,8 +212,7 @@ HttpResponse Api::respond(const HttpRequest& request, const RouteMatch& match,
                                   .with_retry_after(1));
     } catch (const std::exception& fault) {
         // The cause stays in our log; the client learns only that nothing was changed.
-        logger_->error("{} {} failed: {}", request.method,
-                       match.route ? match.route->pattern : "unmatched", fault.what());
+        logger_->error("{} {} failed: {}", method, label, fault.what());
         return fault_response();
     }
 }

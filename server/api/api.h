@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +44,13 @@ class Api {
     RouteMatch match(const HttpRequest& request) const;
     // Never throws: any fault becomes a 500 answer.
     ApiAnswer handle(const HttpRequest& request, const RouteMatch& match) noexcept;
+    // Builds the answer to a request whose route queues its work.
+    using AnswerMaker = std::function<ApiAnswer()>;
+    // For a matched route with a queued handler: makes handle()'s checks and starts the handler
+    // on this thread. `ready` is called once, from any thread (perhaps before this returns),
+    // with what builds the answer: run that on the thread that answers the client.
+    void start(const HttpRequest& request, const RouteMatch& match,
+               std::function<void(AnswerMaker)> ready) noexcept;
     // The answer to a fault that even the error answer could not be built for.
     static HttpResponse fault_response();
     // An answer for a request refused before it reached a route (body too large, shutting down).
@@ -56,6 +64,12 @@ class Api {
     // The answer of the route; refusals and faults become error answers.
     HttpResponse respond(const HttpRequest& request, const RouteMatch& match,
                          std::string& player_id);
+    // The answer `make` builds; refusals and faults become error answers, logged with the
+    // request's method and route.
+    HttpResponse answered(const std::string& method, const Route* route, const ResponseMaker& make);
+    // The context for the matched route's handler once the rate limits, the session and the
+    // body pass; throws the refusal otherwise.
+    RequestContext checked(const HttpRequest& request, const RouteMatch& match);
     std::string session_player(const HttpRequest& request);
     void take_anonymous(const HttpRequest& request);
     void check_body(const HttpRequest& request) const;

@@ -23,13 +23,23 @@ Route sign_in_route(std::string pattern, RouteHandler handler, Runs runs) {
 }  // namespace
 
 void add_auth_routes(Router& router, Services& services) {
-    router.add(sign_in_route(
-        "/v1/auth/device",
-        [&services](const RequestContext& context) {
-            auto body = parse_json_object(context.request.body);
-            return signed_in(services.accounts.sign_in_with_device(text_field(body, "device_id")));
-        },
-        Runs::on_database_threads));
+    // Where the store has a writer thread of its own, the I/O thread hands it the session and
+    // answers when it calls back; elsewhere a database thread waits for the commit.
+    Route device =
+        sign_in_route("/v1/auth/device", nullptr,
+                      services.db.queues_writes() ? Runs::on_io_thread : Runs::on_database_threads);
+    device.queued = [&services](const RequestContext& context, ResponseReady ready) {
+        auto body = parse_json_object(context.request.body);
+        services.accounts.sign_in_with_device(
+            text_field(body, "device_id"),
+            [ready = std::move(ready)](SignInResult result, std::exception_ptr failure) {
+                ready([result = std::move(result), failure] {
+                    if (failure) std::rethrow_exception(failure);
+                    return signed_in(result);
+                });
+            });
+    };
+    router.add(std::move(device));
 
     router.add(sign_in_route(
         "/v1/auth/email",

@@ -341,8 +341,27 @@ class Connection : public std::enable_shared_from_this<Connection> {
                             server_.options().reads_on_database_threads)) {
             return hand_to_pool(std::move(request), std::move(match), keep_alive);
         }
+        if (match.route && match.route->queued) {
+            no_deadline();
+            return start_queued(std::make_shared<HttpRequest>(std::move(request)),
+                                std::make_shared<RouteMatch>(std::move(match)), keep_alive);
+        }
         ApiAnswer answer = server_.api().handle(request, match);
         send(request, std::move(answer), keep_alive);
+    }
+
+    // Starts a route that queues its work; the answer is sent from this connection's thread
+    // once the work calls back, from whichever thread that is.
+    void start_queued(std::shared_ptr<HttpRequest> request, std::shared_ptr<RouteMatch> match,
+                      bool keep_alive) {
+        server_.api().start(
+            *request, *match,
+            [self = shared_from_this(), request, keep_alive](Api::AnswerMaker make) {
+                net::post(self->socket_.get_executor(),
+                          [self, request, keep_alive, make = std::move(make)] {
+                              self->send(*request, make(), keep_alive);
+                          });
+            });
     }
 
     void hand_to_pool(HttpRequest request, RouteMatch match, bool keep_alive) {
@@ -352,6 +371,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
         auto shared_match = std::make_shared<RouteMatch>(std::move(match));
         no_deadline();
         auto job = [self = shared_from_this(), shared_request, shared_match, keep_alive] {
+            if (shared_match->route->queued) {
+                return self->start_queued(shared_request, shared_match, keep_alive);
+            }
             try {
                 auto answer = std::make_shared<ApiAnswer>(
                     self->server_.api().handle(*shared_request, *shared_match));

@@ -19,9 +19,20 @@ struct RequestContext {
 
 using RouteHandler = std::function<HttpResponse(const RequestContext&)>;
 
+// Builds a queued handler's answer on the thread that answers the client, or throws what went
+// wrong (as a handler would).
+using ResponseMaker = std::function<HttpResponse()>;
+// Takes a queued handler's answer; called once, from any thread.
+using ResponseReady = std::function<void(ResponseMaker)>;
+// A handler that hands its work to another thread (the SQLite writer) instead of waiting for
+// it; the work calls `ready` once done. It throws, without calling `ready`, only what it
+// refuses before queueing anything.
+using QueuedRouteHandler = std::function<void(const RequestContext&, ResponseReady ready)>;
+
 // Where a route's handler runs.
 enum class Runs {
-    on_io_thread,         // quick reads: answered by the thread that read the request
+    on_io_thread,         // quick reads and queued work: started by the thread that read the
+                          // request
     on_database_threads,  // waits for a write transaction to commit
     on_slow_workers,      // hashes a password or asks an outside service
 };
@@ -33,6 +44,7 @@ struct Route {
     std::string method;
     std::string pattern;  // e.g. "/v1/stats/{name}"; also the route's label in logs and metrics
     RouteHandler handler;
+    QueuedRouteHandler queued;  // set instead of `handler` by a route that queues its work
     bool needs_session = false;
     bool is_sign_in = false;  // limited per client address
     Runs runs = Runs::on_io_thread;

@@ -66,19 +66,7 @@ SignInResult Accounts::sign_in_with_link(const Login& login, const std::string& 
     if (!known.empty()) return SignInResult{std::move(session.token), known[0].text(0), false};
     for (int attempt = 0;; ++attempt) {
         try {
-            return with_write(db_, [&](Transaction& tx) {
-                SignInResult result;
-                auto rows = tx.query(login.find, {key});
-                if (rows.empty()) {
-                    result.player_id = create_player(tx);
-                    tx.execute(login.link, {key, result.player_id});
-                    result.newly_created = true;
-                } else {
-                    result.player_id = rows[0].text(0);
-                }
-                result.session_token = sessions_.open(tx, result.player_id);
-                return result;
-            });
+            return with_write(db_, [&](Transaction& tx) { return find_or_create(tx, login, key); });
         } catch (const DatabaseError& error) {
             // Another process created the same login between our look-up and insert: the second
             // attempt finds it.
@@ -87,11 +75,53 @@ SignInResult Accounts::sign_in_with_link(const Login& login, const std::string& 
     }
 }
 
-SignInResult Accounts::sign_in_with_device(const std::string& device_id) {
+SignInResult Accounts::find_or_create(Transaction& tx, const Login& login, const std::string& key) {
+    SignInResult result;
+    auto rows = tx.query(login.find, {key});
+    if (rows.empty()) {
+        result.player_id = create_player(tx);
+        tx.execute(login.link, {key, result.player_id});
+        result.newly_created = true;
+    } else {
+        result.player_id = rows[0].text(0);
+    }
+    result.session_token = sessions_.open(tx, result.player_id);
+    return result;
+}
+
+void Accounts::sign_in_with_device(const std::string& device_id, SignedIn done) {
     FormProblems problems;
     problems.check("device_id", device_id_problem(device_id));
     problems.throw_if_any();
-    return sign_in_with_link({find_device, link_device, open_device_session}, device_id);
+    const Login login{find_device, link_device, open_device_session};
+    if (!db_.queues_writes()) {
+        SignInResult result;
+        try {
+            result = sign_in_with_link(login, device_id);
+        } catch (...) {
+            return done({}, std::current_exception());
+        }
+        return done(std::move(result), nullptr);
+    }
+    // The writer holds the database from the look-up to the commit, so one job finds (or
+    // creates) the player and stores the session, and no other process links the device
+    // in between.
+    auto result = std::make_shared<SignInResult>();
+    Sessions::Issued session = sessions_.issue();
+    result->session_token = std::move(session.token);
+    db_.queue_write(
+        [this, login, key = device_id, digest = std::move(session.digest),
+         expires_at = session.expires_at, result](Transaction& tx) {
+            auto known = tx.query(login.open_session, {digest, expires_at, key});
+            if (known.empty()) {
+                *result = find_or_create(tx, login, key);
+            } else {
+                result->player_id = known[0].text(0);
+            }
+        },
+        [result, done = std::move(done)](std::exception_ptr failure) {
+            done(failure ? SignInResult{} : std::move(*result), failure);
+        });
 }
 
 SignInResult Accounts::sign_in_with_facebook(const std::string& facebook_user_id) {

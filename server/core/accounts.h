@@ -1,6 +1,8 @@
 #pragma once
 
 #include <chrono>
+#include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -38,7 +40,13 @@ class Accounts {
   public:
     Accounts(Database& db, Sessions& sessions, const PasswordHasher& hasher, LockoutRule lockout);
 
-    SignInResult sign_in_with_device(const std::string& device_id);
+    // Told once a sign-in's session is stored: the result, or what refused or undid it.
+    using SignedIn = std::function<void(SignInResult result, std::exception_ptr failure)>;
+    // Signs in with the device (creating its account on first use) and calls `done` once the
+    // session is stored: on the store's writer thread when the store queues writes, so that the
+    // caller need not wait, otherwise on this thread before returning. Throws, without calling
+    // `done`, when the device id is malformed.
+    void sign_in_with_device(const std::string& device_id, SignedIn done);
     SignInResult sign_in_with_email(const std::string& email, const std::string& password,
                                     const std::string& address);
     // For a Facebook user id the identity service has vouched for.
@@ -61,6 +69,9 @@ class Accounts {
         const char* open_session;  // $1 the session's digest, $2 its expiry
     };
     SignInResult sign_in_with_link(const Login& login, const std::string& key);
+    // Inside a write transaction: the login's player, created with the login when there is
+    // none, and a new session for it.
+    SignInResult find_or_create(Transaction& tx, const Login& login, const std::string& key);
     // Counts a wrong password for the email from the address, locking when there are enough.
     void record_failed_password(const std::string& email_key, const std::string& address);
 

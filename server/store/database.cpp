@@ -54,6 +54,16 @@ void Database::record_statement(std::chrono::steady_clock::duration spent) {
                            std::memory_order_relaxed);
 }
 
+void Database::queue_write(std::function<void(Transaction&)> work, WriteDone done) {
+    std::exception_ptr failure;
+    try {
+        run_write(work);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    done(std::move(failure));
+}
+
 std::unique_ptr<Database> open_database(const std::string& url, const DatabaseOptions& options) {
     std::unique_ptr<Database> db;
     if (url.rfind("sqlite:", 0) == 0) {

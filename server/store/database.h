@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -83,6 +84,9 @@ struct DatabaseStatistics {
 
 enum class Dialect { sqlite, postgresql };
 
+// Told once a queued write transaction has committed (null) or what undid it.
+using WriteDone = std::function<void(std::exception_ptr failure)>;
+
 // A store: a pool of connections to one database.
 class Database {
   public:
@@ -99,6 +103,13 @@ class Database {
     // Runs one statement as a write transaction of its own and answers its rows once it has
     // committed. On PostgreSQL it costs one round trip, without BEGIN and COMMIT of its own.
     virtual Rows write_statement(std::string_view sql, std::initializer_list<SqlValue> params) = 0;
+    // Whether queue_write hands the work to a thread of the store's own and returns at once
+    // (SQLite's writer), so that a thread that must not wait (an I/O thread) may call it.
+    virtual bool queues_writes() const { return false; }
+    // Runs `work` as run_write does and calls `done` once it has committed or failed: on the
+    // store's writer thread when queues_writes(), otherwise on this thread before returning.
+    // `done` must be quick and must not throw: the writes queued behind it wait for it.
+    virtual void queue_write(std::function<void(Transaction&)> work, WriteDone done);
     virtual Dialect dialect() const = 0;
     DatabaseStatistics statistics() const;
     // Called by implementations after each statement.

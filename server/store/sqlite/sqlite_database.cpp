@@ -115,6 +115,10 @@ void SqliteDatabase::run_write(const std::function<void(Transaction&)>& work) {
     writer_->run(work);
 }
 
+void SqliteDatabase::queue_write(std::function<void(Transaction&)> work, WriteDone done) {
+    writer_->queue(std::move(work), std::move(done));
+}
+
 Rows SqliteDatabase::write_statement(std::string_view sql, std::initializer_list<SqlValue> params) {
     Rows rows;
     writer_->run([&](Transaction& tx) { rows = tx.query(sql, params); });

@@ -26,6 +26,8 @@ class SqliteDatabase final : public Database {
     std::unique_ptr<Transaction> read() override;
     void run_write(const std::function<void(Transaction&)>& work) override;
     Rows write_statement(std::string_view sql, std::initializer_list<SqlValue> params) override;
+    bool queues_writes() const override { return true; }
+    void queue_write(std::function<void(Transaction&)> work, WriteDone done) override;
     Dialect dialect() const override { return Dialect::sqlite; }
 
     void release_reader(SqliteConnection& connection);

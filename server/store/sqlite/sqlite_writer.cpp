@@ -1,16 +1,8 @@
 #include "server/store/sqlite/sqlite_writer.h"
 
-#include <semaphore>
-
 #include "server/store/sqlite/sqlite_transaction.h"
 
 namespace server {
-
-struct SqliteWriter::Job {
-    const std::function<void(Transaction&)>* work = nullptr;
-    std::exception_ptr failure;
-    std::binary_semaphore finished{0};
-};
 
 SqliteWriter::SqliteWriter(std::unique_ptr<SqliteConnection> connection, Database& owner,
                            std::size_t max_group)
@@ -31,60 +23,76 @@ void SqliteWriter::run(const std::function<void(Transaction&)>& work) {
     if (std::this_thread::get_id() == thread_.get_id()) {
         throw std::logic_error("a write transaction started another write transaction");
     }
-    Job job;
-    job.work = &work;
+    // A mutex and condition rather than a semaphore: libstdc++'s semaphore spins on
+    // sched_yield before it sleeps, and with dozens of database threads waiting here that
+    // spinning took a sixth of the server's time.
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    std::exception_ptr failure;
+    queue([&work](Transaction& tx) { work(tx); },
+          [&](std::exception_ptr outcome) {
+              std::lock_guard lock(mutex);
+              failure = std::move(outcome);
+              done = true;
+              finished.notify_one();
+          });
+    std::unique_lock lock(mutex);
+    finished.wait(lock, [&] { return done; });
+    if (failure) std::rethrow_exception(failure);
+}
+
+void SqliteWriter::queue(std::function<void(Transaction&)> work, WriteDone done) {
     {
         std::lock_guard lock(mutex_);
-        queue_.push_back(&job);
+        queue_.push_back(Job{std::move(work), std::move(done), nullptr});
     }
     queued_.notify_one();
-    job.finished.acquire();
-    if (job.failure) std::rethrow_exception(job.failure);
 }
 
 void SqliteWriter::loop() {
     for (;;) {
-        std::deque<Job*> group;
+        std::deque<Job> group;
         {
             std::unique_lock lock(mutex_);
             queued_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
             if (queue_.empty()) return;
             while (!queue_.empty() && group.size() < max_group_) {
-                group.push_back(queue_.front());
+                group.push_back(std::move(queue_.front()));
                 queue_.pop_front();
             }
         }
         run_group(group);
-        for (Job* job : group)
-            job->finished.release();
+        for (Job& job : group)
+            job.done(std::move(job.failure));
     }
 }
 
-void SqliteWriter::run_group(std::deque<Job*>& group) {
+void SqliteWriter::run_group(std::deque<Job>& group) {
     try {
         connection_->step("BEGIN IMMEDIATE");
     } catch (const DatabaseError&) {
-        for (Job* job : group)
-            job->failure = std::current_exception();
+        for (Job& job : group)
+            job.failure = std::current_exception();
         return;
     }
     SqliteTransaction tx(owner_, *connection_);
     bool kept_any = false;
-    for (Job* job : group) {
+    for (Job& job : group) {
         try {
             connection_->step("SAVEPOINT write_transaction");
             try {
-                (*job->work)(tx);
+                job.work(tx);
                 kept_any = true;
             } catch (...) {
-                job->failure = std::current_exception();
+                job.failure = std::current_exception();
                 connection_->step("ROLLBACK TO write_transaction");
             }
             connection_->step("RELEASE write_transaction");
         } catch (const DatabaseError&) {
             // The savepoint itself failed: the group cannot be trusted any more.
-            for (Job* each : group)
-                each->failure = std::current_exception();
+            for (Job& each : group)
+                each.failure = std::current_exception();
             connection_->step("ROLLBACK");
             return;
         }
@@ -98,8 +106,8 @@ void SqliteWriter::run_group(std::deque<Job*>& group) {
     } catch (const DatabaseError& error) {
         const auto failure = std::make_exception_ptr(
             DatabaseError(error.kind(), std::string("the commit failed: ") + error.what()));
-        for (Job* job : group) {
-            if (!job->failure) job->failure = failure;
+        for (Job& job : group) {
+            if (!job.failure) job.failure = failure;
         }
         try {
             connection_->step("ROLLBACK");

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "support/test_server.h"
+#include "tests/support/loopback_http.h"
 
 namespace server::testing {
 namespace {
@@ -25,6 +26,8 @@ class WritesFail {
                     "CREATE TRIGGER full_health BEFORE INSERT OR UPDATE ON health_checks "
                     "FOR EACH ROW EXECUTE FUNCTION disk_is_full();"
                     "CREATE TRIGGER full_statistics BEFORE INSERT OR UPDATE ON statistics "
+                    "FOR EACH ROW EXECUTE FUNCTION disk_is_full();"
+                    "CREATE TRIGGER full_sessions BEFORE INSERT OR UPDATE ON sessions "
                     "FOR EACH ROW EXECUTE FUNCTION disk_is_full();");
             });
             return;
@@ -43,7 +46,8 @@ class WritesFail {
             db_.run_write([](Transaction& tx) {
                 tx.execute_script(
                     "DROP TRIGGER full_health ON health_checks;"
-                    "DROP TRIGGER full_statistics ON statistics; DROP FUNCTION disk_is_full();");
+                    "DROP TRIGGER full_statistics ON statistics;"
+                    "DROP TRIGGER full_sessions ON sessions; DROP FUNCTION disk_is_full();");
             });
             return;
         }
@@ -78,12 +82,90 @@ TEST_P(DatabaseOutageTest, WhileWritesCannotCommitTheHealthCheckAndTheWritesAnsw
         EXPECT_EQ(write.status, 503) << write.body;
         EXPECT_EQ(write.code(), "database_unavailable");
         EXPECT_EQ(write.header("Retry-After"), "1");
+        // Its session could not be stored, so the client gets no token.
+        auto sign_in = client.post("/v1/auth/device", {{"device_id", "outage"}});
+        EXPECT_EQ(sign_in.status, 503) << sign_in.body;
+        EXPECT_EQ(sign_in.code(), "database_unavailable");
+        EXPECT_FALSE(sign_in.body.contains("session_token"));
     }
     EXPECT_EQ(client.get("/healthz").status, 200);
     EXPECT_EQ(client.put("/v1/stats/Level", {{"value", 3}}, token).status, 200);
+    EXPECT_EQ(client.post("/v1/auth/device", {{"device_id", "outage"}}).status, 200);
 }
 
 PRISMFALL_ON_EVERY_STORE(DatabaseOutageTest);
+
+// On SQLite a device sign-in is handed to the writer by the I/O thread, which answers once the
+// writer has committed. One I/O thread, and writes that wait for another connection's lock
+// rather than fail, show what that thread does meanwhile.
+class QueuedSignInTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        server = std::make_unique<TestServer>(sqlite_store, [](Settings& settings) {
+            settings.io_threads = 1;
+            settings.database_options.busy_timeout = 20s;
+        });
+        token = server->device_session("queued");
+        db = open_database(server->database_url(), DatabaseOptions{});
+    }
+
+    // Sends the sign-in of the existing device and, by a read answered on the one I/O thread
+    // after it, makes sure the server has read it.
+    void send_sign_in(support::LoopbackConnection& connection) {
+        ASSERT_TRUE(connection.send(
+            "POST /v1/auth/device HTTP/1.1\r\nHost: t\r\nContent-Type: application/json\r\n"
+            "Content-Length: 22\r\n\r\n{\"device_id\":\"queued\"}"));
+        EXPECT_EQ(server->client().get("/v1/account", token).status, 200);
+    }
+
+    std::int64_t sessions_of_the_device() {
+        return with_read(
+                   *db,
+                   [](Transaction& tx) {
+                       return tx.query(
+                           "SELECT count(*) FROM sessions WHERE player_id = (SELECT player_id FROM "
+                           "device_logins WHERE device_id = 'queued')");
+                   })[0]
+            .integer(0);
+    }
+
+    std::unique_ptr<TestServer> server;
+    std::string token;
+    std::unique_ptr<Database> db;
+};
+
+TEST_F(QueuedSignInTest, WhileItsWriteWaitsTheIoThreadServesOthersAndTheAnswerFollowsTheCommit) {
+    support::LoopbackConnection connection(server->port());
+    {
+        WritesFail waiting(*db, sqlite_store);
+        send_sign_in(connection);
+        EXPECT_EQ(sessions_of_the_device(), 1);
+    }
+    const support::Answer answer = connection.read_answer();
+    ASSERT_EQ(answer.status, 200) << answer.body;
+    EXPECT_EQ(sessions_of_the_device(), 2);
+    const std::string new_token = answer.json()["session_token"];
+    EXPECT_EQ(server->player_of(new_token), server->player_of(token));
+    // The connection stays usable after an answer sent from the writer's call-back.
+    EXPECT_EQ(connection.request("GET", "/v1/account", "", new_token).status, 200);
+}
+
+TEST_F(QueuedSignInTest, StoppingAnswersQueuedSignInsOnceTheyAreStored) {
+    support::LoopbackConnection connection(server->port());
+    std::future<void> stopped;
+    {
+        WritesFail waiting(*db, sqlite_store);
+        send_sign_in(connection);
+        stopped = std::async(std::launch::async, [this] { server->stop(); });
+        EXPECT_EQ(stopped.wait_for(200ms), std::future_status::timeout)
+            << "stop() returned while a sign-in was queued";
+    }
+    const support::Answer answer = connection.read_answer();
+    stopped.get();
+    ASSERT_EQ(answer.status, 200) << answer.body;
+    EXPECT_TRUE(answer.json().contains("session_token"));
+    EXPECT_EQ(sessions_of_the_device(), 2);
+}
 
 TEST(PostgresReconnectTest, PooledConnectionsLostToARestartAreRenewedWithoutFailingARequest) {
     std::string reason;

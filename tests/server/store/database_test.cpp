@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+#include <mutex>
 #include <thread>
 
 #include "server/store/migrations.h"
@@ -64,6 +66,56 @@ TEST_P(DatabaseTest, WorkThatThrowsIsUndone) {
         *db, [](Transaction& tx) { return tx.query("SELECT id FROM players ORDER BY id"); });
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].text(0), "kept");
+}
+
+TEST_P(DatabaseTest, QueuedWritesAreToldOfTheirOwnOutcomeOnceCommitted) {
+    struct Told {
+        std::thread::id thread;
+        bool failed = false;
+        std::int64_t players_seen = -1;  // by another connection when told
+    };
+    std::mutex mutex;
+    std::vector<Told> told(3);
+    std::promise<void> all_told;
+    int left = 3;
+    auto seen = open_database(database->url(), DatabaseOptions{});
+    auto queue = [&](std::size_t index, bool fail) {
+        db->queue_write(
+            [index, fail](Transaction& tx) {
+                tx.execute("INSERT INTO players (id, created_at) VALUES ($1, 1)",
+                           {"queued-" + std::to_string(index)});
+                if (fail) throw std::runtime_error("changed my mind");
+            },
+            [&, index](std::exception_ptr failure) {
+                const auto players = with_read(*seen,
+                                               [](Transaction& tx) {
+                                                   return tx.query("SELECT count(*) FROM players");
+                                               })[0]
+                                         .integer(0);
+                std::lock_guard lock(mutex);
+                told[index] = {std::this_thread::get_id(), failure != nullptr, players};
+                if (--left == 0) all_told.set_value();
+            });
+    };
+    queue(0, false);
+    queue(1, true);
+    queue(2, false);
+    all_told.get_future().wait();
+    for (std::size_t i = 0; i < told.size(); ++i) {
+        SCOPED_TRACE("write " + std::to_string(i));
+        EXPECT_EQ(told[i].failed, i == 1);
+        // Told only once the write is visible to everyone, that is, committed.
+        if (i != 1) {
+            EXPECT_GE(told[i].players_seen, i == 0 ? 1 : 2);
+        }
+        // A store with a writer of its own calls back there, not on the queueing thread.
+        EXPECT_EQ(told[i].thread != std::this_thread::get_id(), db->queues_writes());
+    }
+    auto rows = with_read(
+        *db, [](Transaction& tx) { return tx.query("SELECT id FROM players ORDER BY id"); });
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].text(0), "queued-0");
+    EXPECT_EQ(rows[1].text(0), "queued-2");
 }
 
 TEST_P(DatabaseTest, DuplicateKeysAreReportedAsUniqueViolations) {
@@ -219,6 +271,42 @@ TEST_P(DatabaseTest, CountsStatementsAndTheirTime) {
 }
 
 PRISMFALL_ON_EVERY_STORE(DatabaseTest);
+
+TEST(SqliteWriter, ClosingTheStoreFinishesTheQueuedWritesAndTellsEach) {
+    TestDatabase database(sqlite_store);
+    auto db = open_database(database.url(), DatabaseOptions{});
+    auto holder = open_database(database.url(), DatabaseOptions{});
+    std::promise<void> held;
+    std::promise<void> release;
+    auto holding = std::async(std::launch::async, [&] {
+        holder->run_write([&](Transaction&) {
+            held.set_value();
+            release.get_future().wait();
+        });
+    });
+    held.get_future().wait();
+    std::atomic<int> committed{0};
+    for (int i = 0; i < 3; ++i) {
+        db->queue_write(
+            [i](Transaction& tx) {
+                tx.execute("INSERT INTO players (id, created_at) VALUES ($1, 1)",
+                           {"closing-" + std::to_string(i)});
+            },
+            [&](std::exception_ptr failure) {
+                if (!failure) ++committed;
+            });
+    }
+    auto closed = std::async(std::launch::async, [&] { db.reset(); });
+    EXPECT_EQ(closed.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+    release.set_value();
+    holding.get();
+    closed.get();
+    EXPECT_EQ(committed.load(), 3);
+    auto rows = with_read(*holder, [](Transaction& tx) {
+        return tx.query("SELECT count(*) FROM players WHERE id LIKE 'closing-%'");
+    });
+    EXPECT_EQ(rows[0].integer(0), 3);
+}
 
 TEST(OpenDatabase, RefusesUnknownUrlsWithoutShowingPasswords) {
     try {
