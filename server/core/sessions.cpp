@@ -10,10 +10,29 @@ namespace {
 
 constexpr std::int64_t cache_lifetime_ms = 60'000;
 constexpr std::size_t cache_entries_per_shard = 16'384;
+constexpr std::size_t time_digits = 12;
+
+// A token that leads with the time it was opened, in fixed-width hexadecimal milliseconds.
+std::string time_ordered_token(std::int64_t now) {
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string token(time_digits, '0');
+    auto left = static_cast<std::uint64_t>(now);
+    for (std::size_t i = time_digits; i-- > 0; left >>= 4)
+        token[i] = digits[left & 0x0f];
+    return token + '.' + new_session_token();
+}
+
+// What the store keeps of a token: its time part as it is and the digest of the whole token.
+// Tokens without a time part (opened before tokens had one) are kept as their digest alone.
+std::string session_key(const std::string& token) {
+    if (token.size() <= time_digits || token[time_digits] != '.') return token_digest(token);
+    return token.substr(0, time_digits + 1) + token_digest(token);
+}
 
 }  // namespace
 
-Sessions::Sessions(Database& db, std::chrono::seconds lifetime) : db_(db), lifetime_(lifetime) {
+Sessions::Sessions(Database& db, std::chrono::seconds lifetime)
+    : db_(db), lifetime_(lifetime), time_ordered_(db.queues_writes()) {
     if (lifetime.count() <= 0) {
         throw std::invalid_argument("session lifetime must be positive, got " +
                                     std::to_string(lifetime.count()) + " s");
@@ -21,11 +40,12 @@ Sessions::Sessions(Database& db, std::chrono::seconds lifetime) : db_(db), lifet
 }
 
 Sessions::Issued Sessions::issue() const {
+    const std::int64_t now = unix_millis();
     Issued issued;
-    issued.token = new_session_token();
-    issued.digest = token_digest(issued.token);
+    issued.token = time_ordered_ ? time_ordered_token(now) : new_session_token();
+    issued.digest = session_key(issued.token);
     issued.expires_at =
-        unix_millis() + std::chrono::duration_cast<std::chrono::milliseconds>(lifetime_).count();
+        now + std::chrono::duration_cast<std::chrono::milliseconds>(lifetime_).count();
     return issued;
 }
 
@@ -41,7 +61,7 @@ Sessions::Shard& Sessions::shard_for(const std::string& digest) {
 }
 
 std::optional<std::string> Sessions::cached_player_for(const std::string& token) {
-    const std::string digest = token_digest(token);
+    const std::string digest = session_key(token);
     const std::int64_t now = unix_millis();
     Shard& shard = shard_for(digest);
     std::lock_guard lock(shard.mutex);
@@ -57,7 +77,7 @@ std::optional<std::string> Sessions::cached_player_for(const std::string& token)
 
 std::optional<std::string> Sessions::player_for(const std::string& token) {
     if (auto cached = cached_player_for(token)) return cached;
-    const std::string digest = token_digest(token);
+    const std::string digest = session_key(token);
     const std::int64_t now = unix_millis();
     Shard& shard = shard_for(digest);
     auto rows = with_read(db_, [&](Transaction& tx) {
@@ -75,7 +95,7 @@ std::optional<std::string> Sessions::player_for(const std::string& token) {
 }
 
 bool Sessions::extend(const std::string& token) {
-    const std::string digest = token_digest(token);
+    const std::string digest = session_key(token);
     const std::int64_t now = unix_millis();
     const std::int64_t expires_at =
         now + std::chrono::duration_cast<std::chrono::milliseconds>(lifetime_).count();

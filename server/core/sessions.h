@@ -13,12 +13,17 @@
 namespace server {
 
 // Session tokens: 256 random bits handed to the client once; the database keeps only their
-// digest, the player and the expiry.
+// digest, the player and the expiry. Where one writer commits sessions in groups (SQLite), a
+// token also leads with the time it was opened, kept as it is before the digest: the keys of
+// sessions opened together then sit side by side, and a group commit of many sign-ins writes a
+// few pages of the key index instead of a page each. Where many connections insert at once
+// (PostgreSQL), keys that follow each other would all contend for the index's last page, so
+// there they stay spread.
 class Sessions {
   public:
     Sessions(Database& db, std::chrono::seconds lifetime);
 
-    // A session about to be stored: the token for the client, its digest and expiry for the
+    // A session about to be stored: the token for the client, its key and expiry for the
     // database.
     struct Issued {
         std::string token;
@@ -56,6 +61,7 @@ class Sessions {
 
     Database& db_;
     std::chrono::seconds lifetime_;
+    bool time_ordered_;
     std::array<Shard, 16> shards_;
 };
 

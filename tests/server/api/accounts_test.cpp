@@ -30,7 +30,9 @@ TEST_P(AccountsTest, DeviceSignInCreatesTheAccountOnceAndThenSignsItIn) {
     auto first = client.post("/v1/auth/device", {{"device_id", "device-1"}});
     ASSERT_EQ(first.status, 200) << first.body;
     EXPECT_TRUE(first.body["newly_created"].get<bool>());
-    EXPECT_EQ(first.body["session_token"].get<std::string>().size(), 43u);  // 256 bits, base64url
+    // 256 bits in base64url, after the time part and a dot on SQLite.
+    EXPECT_EQ(first.body["session_token"].get<std::string>().size(),
+              GetParam() == sqlite_store ? 12u + 1u + 43u : 43u);
 
     auto again = client.post("/v1/auth/device", {{"device_id", "device-1"}});
     ASSERT_EQ(again.status, 200);
