@@ -8,7 +8,7 @@
 // The target machine renders in software on two cores; to measure like it:
 //     taskset -c 0,1 build/release/bench/app/bench_app_level_frame
 // (Mesa's llvmpipe is limited to LP_NUM_THREADS=2 worker threads unless already set.)
-// Arguments: [frames] [enemies] [quality level]
+// Arguments: [frames] [enemies] [quality level] [a PNG file to save the frame after the run in]
 
 #include <SDL.h>
 
@@ -18,9 +18,11 @@
 
 #include "app/desktop_app.h"
 #include "app/render/gl.h"
+#include "bench/app/process_cpu.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/recording_mixer.h"
 #include "engine/platform/random.h"
+#include "engine/render/screenshot_requests.h"
 #include "engine/scene/runtime.h"
 #include "game/combat/player_properties.h"
 #include "game/combat/targeting.h"
@@ -68,6 +70,7 @@ int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::atoi(argv[1]) : 300;
     const int enemies = argc > 2 ? std::atoi(argv[2]) : 200;
     const int quality = argc > 3 ? std::atoi(argv[3]) : 1;
+    const char* picture = argc > 4 ? argv[4] : nullptr;
     setenv("LP_NUM_THREADS", "2", 0);
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -104,6 +107,7 @@ int main(int argc, char** argv) {
             app.frame(kFrame);
         }
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = bench::processCpuSeconds();
         for (int i = 0; i < frames; ++i) {
             refillHealth(level);
             app.frame(kFrame);
@@ -111,16 +115,23 @@ int main(int argc, char** argv) {
         glFinish();
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double cpu = bench::processCpuSeconds() - cpuStart;
         const app::DrawStats& drawn = app.lastDraw();
         std::printf(
             "level_frame: difficulty 3, %d enemies placed, %zu alive at the end, %dx%d, quality "
             "%d, %d frames\n",
             enemies, level.tar->allEnemies.size(), kSize.x, kSize.y, quality, frames);
         std::printf(
-            "  %7.3f ms/frame %7.1f frames/s (%zu meshes, %zu particles, %zu UI vertices, "
-            "shadows %s, bloom %s)\n",
-            seconds * 1000.0 / frames, frames / seconds, drawn.meshes, drawn.particles,
-            drawn.uiVertices, drawn.shadows ? "on" : "off", drawn.bloom ? "on" : "off");
+            "  %7.3f ms/frame %7.1f frames/s, CPU %7.3f ms/frame (%zu meshes, %zu particles, "
+            "%zu UI vertices, shadows %s, bloom %s)\n",
+            seconds * 1000.0 / frames, frames / seconds, cpu * 1000.0 / frames, drawn.meshes,
+            drawn.particles, drawn.uiVertices, drawn.shadows ? "on" : "off",
+            drawn.bloom ? "on" : "off");
+        if (picture) {
+            refillHealth(level);
+            engine::requestScreenshot(picture);
+            app.frame(kFrame);
+        }
     }
     engine::setAudioMixer(nullptr);
     SDL_Quit();

@@ -8,7 +8,6 @@
 // Arguments: [frames per configuration] [a PNG file to save the scene in]
 
 #include <SDL.h>
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -19,6 +18,7 @@
 #include "app/platform/window.h"
 #include "app/render/frame_renderer.h"
 #include "app/render/scene_collector.h"
+#include "bench/app/process_cpu.h"
 #include "engine/camera/camera.h"
 #include "engine/render/character_model.h"
 #include "engine/render/light.h"
@@ -87,13 +87,6 @@ void addBullets(engine::Scene& scene, std::vector<app::ParticleInstance>& out) {
 }
 
 // User and system CPU seconds of the whole process (all of llvmpipe's threads).
-double cpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    auto seconds = [](timeval t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
 struct Config {
     const char* name;
     bool shadows;
@@ -147,11 +140,11 @@ int main(int argc, char** argv) {
         };
         run(20);  // warm up: shaders compiled, buffers sized
         auto start = std::chrono::steady_clock::now();
-        double cpuStart = cpuSeconds();
+        double cpuStart = bench::processCpuSeconds();
         run(kFrames);
         double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        double cpu = cpuSeconds() - cpuStart;
+        double cpu = bench::processCpuSeconds() - cpuStart;
         size_t meshes = 0;
         for (const auto& shape : list.meshes)
             meshes += shape.size();
