@@ -1,5 +1,6 @@
 #include "app/render/instanced_mesh.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace app {
@@ -69,19 +70,18 @@ void InstancedMesh::upload(std::span<const MeshInstance> instances) {
                     instances.data());
 }
 
-void InstancedMesh::drawForm(const Form& form) const {
-    if (instanceCount_ == 0) return;
+void InstancedMesh::drawForm(const Form& form, GLsizei count) const {
+    if (count <= 0) return;
     glBindVertexArray(form.vertexArray.id());
-    glDrawElementsInstanced(GL_TRIANGLES, form.indexCount, GL_UNSIGNED_SHORT, nullptr,
-                            instanceCount_);
+    glDrawElementsInstanced(GL_TRIANGLES, form.indexCount, GL_UNSIGNED_SHORT, nullptr, count);
 }
 
 void InstancedMesh::draw() const {
-    drawForm(fine_);
+    drawForm(fine_, instanceCount_);
 }
 
-void InstancedMesh::drawCoarse() const {
-    drawForm(coarse_);
+void InstancedMesh::drawCoarse(size_t count) const {
+    drawForm(coarse_, static_cast<GLsizei>(std::min(static_cast<size_t>(instanceCount_), count)));
 }
 
 }  // namespace app

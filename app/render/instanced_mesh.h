@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <span>
 
 #include "app/render/gl_handles.h"
@@ -18,8 +19,9 @@ class InstancedMesh {
     // Uploads the instances; the next draws draw them.
     void upload(std::span<const MeshInstance> instances);
     void draw() const;
-    // The same instances in the coarse form (for shadows, where detail does not show).
-    void drawCoarse() const;
+    // The same instances in the coarse form (for shadows, where detail does not show): the
+    // first `count` of them, at most all.
+    void drawCoarse(size_t count = std::numeric_limits<size_t>::max()) const;
 
   private:
     struct Form {
@@ -29,7 +31,7 @@ class InstancedMesh {
         GLsizei indexCount = 0;
     };
     Form makeForm(const MeshGeometry& geometry) const;
-    void drawForm(const Form& form) const;
+    void drawForm(const Form& form, GLsizei count) const;
 
     GlBuffer instances_;
     Form fine_;

@@ -1,8 +1,10 @@
 #include "app/render/mesh_set.h"
 
+#include "app/render/planar_shadows.h"
+
 namespace app {
 
-MeshSet::MeshSet() {
+MeshSet::MeshSet() : casterCounts_(engine::kMeshShapeCount, 0) {
     meshes_.reserve(engine::kMeshShapeCount);
     for (int shape = 0; shape < engine::kMeshShapeCount; ++shape) {
         auto kind = static_cast<engine::MeshShape>(shape);
@@ -13,7 +15,11 @@ MeshSet::MeshSet() {
 
 void MeshSet::upload(const RenderList& list) {
     for (int shape = 0; shape < engine::kMeshShapeCount; ++shape) {
-        meshes_[static_cast<size_t>(shape)].upload(list.meshes[static_cast<size_t>(shape)]);
+        const auto index = static_cast<size_t>(shape);
+        casterCounts_[index] =
+            orderShadowCastersFirst(static_cast<engine::MeshShape>(shape), list.meshes[index],
+                                    list.light.groundHeight, ordered_);
+        meshes_[index].upload(ordered_);
     }
 }
 
@@ -28,10 +34,22 @@ void MeshSet::draw(MeshDetail detail) const {
 }
 
 void MeshSet::drawShadowCasters() const {
-    for (int shape = 0; shape < engine::kMeshShapeCount; ++shape) {
-        if (static_cast<engine::MeshShape>(shape) == engine::MeshShape::plane) continue;
-        meshes_[static_cast<size_t>(shape)].drawCoarse();
+    for (size_t shape = 0; shape < meshes_.size(); ++shape) {
+        meshes_[shape].drawCoarse(casterCounts_[shape]);
     }
+}
+
+size_t orderShadowCastersFirst(engine::MeshShape shape, std::span<const MeshInstance> instances,
+                               float groundHeight, std::vector<MeshInstance>& out) {
+    out.clear();
+    for (const MeshInstance& instance : instances) {
+        if (castsGroundShadow(shape, instance.model, groundHeight)) out.push_back(instance);
+    }
+    const size_t casters = out.size();
+    for (const MeshInstance& instance : instances) {
+        if (!castsGroundShadow(shape, instance.model, groundHeight)) out.push_back(instance);
+    }
+    return casters;
 }
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "app/render/instanced_mesh.h"
@@ -12,14 +13,21 @@ class MeshSet {
   public:
     MeshSet();
 
+    // Uploads each shape's instances with those that cast ground shadows first.
     void upload(const RenderList& list);
     void draw(MeshDetail detail = MeshDetail::fine) const;
-    // Everything but planes, in the coarse forms: a plane is a floor or a panel that receives
-    // shadows rather than casting them.
+    // The shapes that rise above the ground, in the coarse forms (see castsGroundShadow).
     void drawShadowCasters() const;
 
   private:
     std::vector<InstancedMesh> meshes_;
+    std::vector<size_t> casterCounts_;
+    std::vector<MeshInstance> ordered_;
 };
+
+// Copies `instances` of `shape` into `out` (emptied first), those that cast a shadow onto the
+// ground at `groundHeight` first, each group in its given order; returns how many cast one.
+size_t orderShadowCastersFirst(engine::MeshShape shape, std::span<const MeshInstance> instances,
+                               float groundHeight, std::vector<MeshInstance>& out);
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #include "app/render/planar_shadows.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/geometric.hpp>
 
 namespace app {
@@ -28,6 +29,9 @@ void main() {
 constexpr float kLift = 0.015f;
 // The shallowest light (its downward share) that still casts shadows onto the ground.
 constexpr float kShallowest = 0.3f;
+// How far a top must rise above the ground to count as above it: more than the rounding of
+// a floor placed with its top on the ground.
+constexpr float kAboveGround = 1e-3f;
 
 }  // namespace
 
@@ -46,6 +50,16 @@ glm::mat4 shadowProjection(glm::vec3 lightDirection, float height) {
     m[1] = glm::vec4(-l.x / l.y, 0.0f, -l.z / l.y, 0.0f);
     m[3] = glm::vec4(l.x / l.y * height, height, l.z / l.y * height, 1.0f);
     return m;
+}
+
+bool castsGroundShadow(engine::MeshShape shape, const glm::mat4& model, float groundHeight) {
+    if (shape == engine::MeshShape::plane) return false;
+    // The highest corner of the unit form's bounding box: each axis of the model adds its
+    // upward reach whichever way it is turned.
+    const glm::vec3 half = 0.5f * engine::unitExtent(shape);
+    const float top = model[3].y + std::abs(model[0].y) * half.x + std::abs(model[1].y) * half.y +
+                      std::abs(model[2].y) * half.z;
+    return top > groundHeight + kAboveGround;
 }
 
 PlanarShadows::PlanarShadows() : program_("planar shadows", kVertex, kFragment) {}

@@ -72,9 +72,10 @@ void SceneCollector::collectMeshes(engine::Scene& scene, RenderList& out, const 
         MeshInstance instance;
         instance.model = meshModelMatrix(*mesh, world);
         // A shape just out of view may still throw its shadow into it: a margin keeps it.
-        if (frustum &&
-            !frustum->mayContain(glm::vec3(instance.model[3]),
-                                 boundingRadius(instance.model, glm::vec3(0.5f)) + kShadowMargin)) {
+        if (frustum && !frustum->mayContain(
+                           glm::vec3(instance.model[3]),
+                           boundingRadius(instance.model, 0.5f * engine::unitExtent(mesh->shape)) +
+                               kShadowMargin)) {
             continue;
         }
         instance.colour = mesh->colour;

@@ -41,7 +41,8 @@ engine::Object& solidBox(engine::Scene& scene, const std::string& name, Vec3 cen
 }
 
 void addGround(engine::Scene& scene, float side) {
-    solidBox(scene, "floor", {0.0f, -0.5f, 0.0f}, {side, 1.0f, side}, {0.32f, 0.34f, 0.38f, 1.0f});
+    solidBox(scene, "floor", {0.0f, -0.5f, 0.0f}, {side, 1.0f, side},
+             {0.135f, 0.144f, 0.16f, 1.0f});
     const Vec4 wall{0.45f, 0.47f, 0.52f, 1.0f};
     const float edge = side * 0.5f;
     solidBox(scene, "wallNorth", {0.0f, 0.5f, edge}, {side, 1.0f, 0.5f}, wall);

@@ -103,8 +103,22 @@ TEST_F(FrameRendererTest, ObjectsOffToTheRightAppearOnTheRight) {
     EXPECT_EQ(blue.left, 0);
 }
 
-TEST_F(FrameRendererTest, ShadowsDarkenTheFloorBesideTheBox) {
-    // Light from the upper left: the box's shadow falls on the floor to its right.
+// The floor as a plane, and as a slab whose top is the ground (a floor tile of the level).
+class FloorShadowTest : public FrameRendererTest, public ::testing::WithParamInterface<MeshShape> {
+  protected:
+    void SetUp() override {
+        FrameRendererTest::SetUp();
+        if (GetParam() == MeshShape::box) {
+            scene.of(MeshShape::plane).clear();
+            auto& boxes = scene.of(MeshShape::box);
+            boxes.insert(boxes.begin(), instance({0, -0.5f, 0}, {40, 1, 40}, {0.6f, 0.6f, 0.6f}));
+        }
+    }
+};
+
+TEST_P(FloorShadowTest, ShadowsDarkenTheFloorBesideTheBoxOnly) {
+    // Light from the upper left: the box's shadow falls on the floor to its right, and the
+    // floor itself throws none.
     scene.light.direction = {1.0f, -1.0f, 0.0f};
     auto [shadowed, plain] = renderWithAndWithout(&RenderSettings::shadows);
     HalfCounts darker = countByHalf(shadowed, [&with = shadowed, &without = plain](int x, int y) {
@@ -113,6 +127,11 @@ TEST_F(FrameRendererTest, ShadowsDarkenTheFloorBesideTheBox) {
     EXPECT_GT(darker.right, 200);
     EXPECT_EQ(darker.left, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Floors, FloorShadowTest,
+                         ::testing::Values(MeshShape::plane, MeshShape::box), [](const auto& info) {
+                             return std::string(engine::meshShapeName(info.param));
+                         });
 
 TEST_F(FrameRendererTest, BloomSpreadsLightAroundEmissiveObjects) {
     scene.of(MeshShape::box).clear();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 namespace app {
 namespace {
@@ -45,6 +46,53 @@ TEST(ShadowProjection, AnUpwardLightStillCastsDownward) {
     EXPECT_NEAR(shadow.y, 0.0f, 1e-5f);
     EXPECT_TRUE(std::isfinite(shadow.x) && std::isfinite(shadow.z));
 }
+
+glm::mat4 placed(glm::vec3 centre, glm::vec3 scale, float turnAboutZ = 0.0f) {
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), centre);
+    m = glm::rotate(m, glm::radians(turnAboutZ), {0, 0, 1});
+    return glm::scale(m, scale);
+}
+
+struct CasterCase {
+    const char* name;
+    engine::MeshShape shape;
+    glm::mat4 model;
+    float ground;
+    bool casts;
+};
+
+class CastsGroundShadowTest : public ::testing::TestWithParam<CasterCase> {};
+
+TEST_P(CastsGroundShadowTest, OnlyWhatRisesAboveTheGroundCastsOntoIt) {
+    const CasterCase& c = GetParam();
+    EXPECT_EQ(castsGroundShadow(c.shape, c.model, c.ground), c.casts) << c.name;
+}
+
+using engine::MeshShape;
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, CastsGroundShadowTest,
+    ::testing::Values(CasterCase{"floor_tile_with_its_top_on_the_ground", MeshShape::box,
+                                 placed({0, -0.5f, 12}, {20, 1, 24}), 0.0f, false},
+                      CasterCase{"crate_on_the_floor", MeshShape::box,
+                                 placed({-6, 0.6f, 8}, {1.6f, 1.2f, 1.6f}), 0.0f, true},
+                      CasterCase{"slab_sunk_below_the_ground", MeshShape::box,
+                                 placed({0, -2, 0}, {4, 1, 4}), 0.0f, false},
+                      CasterCase{"floor_tile_of_raised_ground", MeshShape::box,
+                                 placed({0, 1.5f, 0}, {8, 1, 8}), 2.0f, false},
+                      CasterCase{"crate_on_raised_ground", MeshShape::box,
+                                 placed({0, 2.5f, 0}, {1, 1, 1}), 2.0f, true},
+                      // Turned 45 degrees, a thin slab below the ground lifts one edge above it.
+                      CasterCase{"turned_slab_whose_edge_rises", MeshShape::box,
+                                 placed({0, -0.1f, 0}, {2, 0.2f, 2}, 45.0f), 0.0f, true},
+                      // The capsule's unit form is 2 m tall: its top is a metre above its centre.
+                      CasterCase{"capsule_reaching_out_of_the_ground", MeshShape::capsule,
+                                 placed({0, -0.9f, 0}, {1, 1, 1}), 0.0f, true},
+                      CasterCase{"plane_on_the_ground", MeshShape::plane,
+                                 placed({0, 0, 0}, {40, 1, 40}), 0.0f, false},
+                      CasterCase{"raised_panel", MeshShape::plane,
+                                 placed({0, 3, 0}, {2, 1, 2}, 90.0f), 0.0f, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace app

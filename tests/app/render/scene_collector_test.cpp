@@ -103,6 +103,21 @@ TEST_F(SceneCollectorTest, TheMainCameraGivesTheViewAndLeavesOutWhatItCannotSee)
     EXPECT_EQ(glm::vec3(list.of(MeshShape::box)[1].model[3]).z, -2.5f);
 }
 
+TEST_F(SceneCollectorTest, AShapeIsKeptByItsWholeLengthReachingTowardTheView) {
+    engine::Object& eye = runtime.scene().createObject("eye");
+    eye.setTag(std::string(engine::kMainCameraTag));
+    eye.addComponent<engine::Camera>();  // at the origin, looking along +z
+    // A capsule 20 m long lying along z, its centre 12 m behind the camera: its front end
+    // comes within 2 m of the camera, so its shadow may fall into view.
+    engine::Object& pipe = runtime.scene().createObject("pipe");
+    pipe.transform().setPosition({0, 0, -12});
+    pipe.transform().setRotation(engine::euler(90.0f, 0.0f, 0.0f));
+    pipe.addComponent<engine::MeshRenderer>(MeshShape::capsule, engine::Vec3(1, 20, 1),
+                                            engine::Vec4(1));
+    collect();
+    EXPECT_EQ(list.of(MeshShape::capsule).size(), 1u);
+}
+
 TEST_F(SceneCollectorTest, ACharacterModelStandsOnItsRootAndFitsItsHeight) {
     engine::Object& hero = runtime.scene().createObject("hero");
     hero.transform().setPosition({3, 0, 0});
