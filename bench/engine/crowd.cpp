@@ -2,8 +2,12 @@
 // our navigation layer (runtime step with a NavWorld of NavAgents writing their transforms) against
 // the same crowd driven through raw DetourCrowd in the same run. Agents start on fixed points
 // and take the next destination from a fixed list whenever they come within 1 m of theirs, in
-// both. Rounds alternate between the two; prints the median time per frame of each and our
-// overhead for each crowd size; the target is at most 10 % at either size.
+// both. Rounds come in pairs, one of each side, the side that goes first taking turns, so that
+// both see the same stretch of the walk and the same load of the machine; each pair gives our
+// overhead, and the run prints its median with the spread over the pairs, beside the median
+// time per frame of each side. The target is at most 10 % at either size.
+//
+// bench_engine_crowd [agents ...]   (default: 50 200)
 
 #include "engine/navigation/nav_agent.h"
 #include "engine/navigation/nav_world.h"
@@ -14,8 +18,10 @@
 #include <DetourCrowd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -23,20 +29,25 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using engine::Vec3;
 
-constexpr int kRounds = 7;
-constexpr int kFramesPerRound = 240;
+constexpr int kPairs = 21;
+constexpr int kFramesPerRound = 120;
+constexpr int kMostAgents = 1000;
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kArrived = 1.0f;
 
-// Hands out destinations in a fixed order.
+// Hands out destinations in a fixed order, from the point after the agents' start points: a
+// first destination where an agent already stands would make it arrive at once, and our layer
+// then sets it down on its goal while DetourCrowd pushes apart the agents that overlap, so the
+// two sides would walk different ways from the first frame.
 class Destinations {
   public:
-    explicit Destinations(const std::vector<Vec3>& points) : points_(points) {}
+    Destinations(const std::vector<Vec3>& points, int agents)
+        : points_(points), next_(static_cast<std::size_t>(agents)) {}
     Vec3 next() { return points_[next_++ % points_.size()]; }
 
   private:
     const std::vector<Vec3>& points_;
-    std::size_t next_ = 0;
+    std::size_t next_;
 };
 
 // Raw DetourCrowd set up as our layer sets it up: same agent parameters and avoidance quality.
@@ -45,7 +56,7 @@ class RawCrowd {
     RawCrowd(const engine::NavMesh& mesh, const std::vector<Vec3>& points, int agents)
         : mesh_(mesh),
           crowd_(dtAllocCrowd()),
-          destinations_(points),
+          destinations_(points, agents),
           targets_(static_cast<std::size_t>(agents)) {
         crowd_->init(256, 0.5f, &mesh.detourMesh());
         dtObstacleAvoidanceParams params = *crowd_->getObstacleAvoidanceParams(0);
@@ -71,6 +82,11 @@ class RawCrowd {
         }
     }
     ~RawCrowd() { dtFreeCrowd(crowd_); }
+
+    Vec3 position(int i) const {
+        const float* p = crowd_->getAgent(i)->npos;
+        return Vec3{p[0], p[1], p[2]};
+    }
 
     void frame() {
         crowd_->update(kFrame, nullptr);
@@ -104,7 +120,7 @@ class RawCrowd {
 class LayerCrowd {
   public:
     LayerCrowd(const engine::NavMesh& mesh, const std::vector<Vec3>& points, int agents)
-        : destinations_(points) {
+        : destinations_(points, agents) {
         runtime_.registerScene(0, [](engine::Scene&) {});
         runtime_.loadScene(0);
         engine::Scene& scene = runtime_.scene();
@@ -127,6 +143,10 @@ class LayerCrowd {
         }
     }
 
+    Vec3 position(int i) const {
+        return agents_[static_cast<std::size_t>(i)]->transform().position();
+    }
+
   private:
     void send(std::size_t i) { agents_[i]->setDestination(destinations_.next()); }
 
@@ -144,37 +164,67 @@ double roundMs(Crowd& crowd) {
            kFramesPerRound;
 }
 
-double median(std::vector<double> v) {
+// The value at fraction q (0 to 1) of the sorted values.
+double quantile(std::vector<double> v, double q) {
     std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    return v[static_cast<std::size_t>(q * static_cast<double>(v.size() - 1) + 0.5)];
 }
 
 void compare(const engine::NavMesh& mesh, const std::vector<Vec3>& points, int agents) {
     RawCrowd raw(mesh, points, agents);
     LayerCrowd layer(mesh, points, agents);
-    // Warm up: paths planned, agents under way.
+    // Warm up: paths planned, agents under way, both sides' memory touched.
     roundMs(raw);
     roundMs(layer);
-    std::vector<double> rawMs, layerMs;
-    for (int r = 0; r < kRounds; ++r) {
-        rawMs.push_back(roundMs(raw));
-        layerMs.push_back(roundMs(layer));
+    std::vector<double> rawMs, layerMs, overhead;
+    for (int pair = 0; pair < kPairs; ++pair) {
+        double a = 0.0, b = 0.0;
+        if (pair % 2 == 0) {
+            a = roundMs(raw);
+            b = roundMs(layer);
+        } else {
+            b = roundMs(layer);
+            a = roundMs(raw);
+        }
+        rawMs.push_back(a);
+        layerMs.push_back(b);
+        overhead.push_back((b / a - 1.0) * 100.0);
     }
-    const double a = median(rawMs);
-    const double b = median(layerMs);
+    // Both sides must have walked the same way for their times to compare.
+    float gap = 0.0f;
+    for (int i = 0; i < agents; ++i)
+        gap = std::max(gap, engine::distance(raw.position(i), layer.position(i)));
     std::printf(
-        "crowd of %d agents, per frame: raw DetourCrowd %.3f ms, our layer %.3f ms, "
-        "overhead %+.1f %% (target <= 10 %%)\n",
-        agents, a, b, (b / a - 1.0) * 100.0);
+        "crowd of %d agents, per frame: raw DetourCrowd %.3f ms, our layer %.3f ms, overhead "
+        "%+.1f %% (median of %d pairs of rounds; middle half %+.1f to %+.1f %%, all %+.1f to "
+        "%+.1f %%; target <= 10 %%); the same walk on both sides: %s (agents at most %.3f m "
+        "apart)\n",
+        agents, quantile(rawMs, 0.5), quantile(layerMs, 0.5), quantile(overhead, 0.5), kPairs,
+        quantile(overhead, 0.25), quantile(overhead, 0.75), quantile(overhead, 0.0),
+        quantile(overhead, 1.0), gap < 0.01f ? "yes" : "NO", static_cast<double>(gap));
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     const engine::NavMesh mesh =
         engine::NavMesh::build(navbench::geometryOf(navbench::fiveBlockLevel()), {});
     const std::vector<Vec3> points = navbench::walkablePoints(mesh, 4096);
-    for (const int agents : {50, 200})
+    std::vector<int> sizes;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view text = argv[i];
+        int agents = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), agents);
+        if (error != std::errc{} || end != text.data() + text.size() || agents < 1 ||
+            agents > kMostAgents) {
+            std::fprintf(stderr, "agents \"%s\" must be a whole number from 1 to %d\n", argv[i],
+                         kMostAgents);
+            return 2;
+        }
+        sizes.push_back(agents);
+    }
+    if (sizes.empty()) sizes = {50, 200};
+    for (const int agents : sizes)
         compare(mesh, points, agents);
     return 0;
 }
