@@ -92,9 +92,23 @@ Vec3 moveTowards(Vec3 current, Vec3 target, float maxDelta) {
 }
 
 Quat rotateTowards(Quat current, Quat target, float maxDegrees) {
-    const float angle = angleBetween(current, target);
-    if (angle == 0.0f) return target;
-    return slerp(current, target, std::min(1.0f, maxDegrees / angle));
+    const Quat from = glm::normalize(current);
+    Quat to = glm::normalize(target);
+    float cosine = glm::dot(from, to);
+    if (cosine < 0.0f) {  // the shorter way round
+        to = -to;
+        cosine = -cosine;
+    }
+    if (cosine > 1.0f - 1e-6f) return target;
+    if (!(maxDegrees > 0.0f)) return from;
+    // Quaternions turn by half the angle of the rotation they stand for.
+    const float half = glm::radians(std::min(maxDegrees, 180.0f)) * 0.5f;
+    const float stepCosine = std::cos(half);
+    if (cosine >= stepCosine) return target;
+    // The step along the great circle from `from` towards `to`: what a spherical interpolation
+    // gives at maxDegrees / angle, without the arc cosine and sines it takes to find the angle.
+    const Quat across = glm::normalize(to - from * cosine);
+    return glm::normalize(from * stepCosine + across * std::sin(half));
 }
 
 float lerp(float a, float b, float t) {
