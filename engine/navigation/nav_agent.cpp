@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -37,15 +38,28 @@ Vec3 toVec3(const float* v) {
 // A designer value with its lower bound.
 struct Bound {
     const char* field;
-    float value;
+    float NavAgent::*member;
     float low;
     bool inclusive;
 
-    bool holds() const { return std::isfinite(value) && (inclusive ? value >= low : value > low); }
-    std::string complaint() const {
-        return std::string(field) + " = " + std::to_string(value) + " must be a number " +
+    bool holds(const NavAgent& agent) const {
+        const float value = agent.*member;
+        return std::isfinite(value) && (inclusive ? value >= low : value > low);
+    }
+    std::string complaint(const NavAgent& agent) const {
+        return std::string(field) + " = " + std::to_string(agent.*member) + " must be a number " +
                (inclusive ? "of at least " : "above ") + std::to_string(low);
     }
+};
+
+// A table of its own rather than one built per check.
+constexpr Bound kBounds[] = {
+    {"speed", &NavAgent::speed, 0.0f, true},
+    {"acceleration", &NavAgent::acceleration, 0.0f, true},
+    {"angularSpeed", &NavAgent::angularSpeed, 0.0f, true},
+    {"stoppingDistance", &NavAgent::stoppingDistance, 0.0f, true},
+    {"radius", &NavAgent::radius, 0.0f, false},
+    {"height", &NavAgent::height, 0.0f, false},
 };
 
 // Path length from the agent through its next corners; the last corner ends the path when it
@@ -74,23 +88,22 @@ detail::NavCrowdParams NavAgent::crowdParams() const {
 }
 
 std::optional<std::string> NavAgent::problem() const {
-    // Checked before every crowd step: the message is built only for a value out of range.
-    const Bound bounds[] = {
-        {"speed", speed, 0.0f, true},
-        {"acceleration", acceleration, 0.0f, true},
-        {"angularSpeed", angularSpeed, 0.0f, true},
-        {"stoppingDistance", stoppingDistance, 0.0f, true},
-        {"radius", radius, 0.0f, false},
-        {"height", height, 0.0f, false},
-    };
-    for (const Bound& bound : bounds) {
-        if (!bound.holds()) return bound.complaint();
+    // The message is built only for a value out of range.
+    for (const Bound& bound : kBounds) {
+        if (!bound.holds(*this)) return bound.complaint(*this);
     }
     if (!std::isfinite(baseOffset)) return "baseOffset is not a finite number";
     return std::nullopt;
 }
 
+bool NavAgent::valuesHold() const {
+    return std::all_of(std::begin(kBounds), std::end(kBounds),
+                       [this](const Bound& bound) { return bound.holds(*this); }) &&
+           std::isfinite(baseOffset);
+}
+
 void NavAgent::validate() const {
+    if (valuesHold()) return;
     if (const auto p = problem()) {
         throw std::invalid_argument("navigation agent on '" + object().name() + "': " + *p);
     }
@@ -263,7 +276,7 @@ void NavAgent::afterStep(float dt) {
     // Turning before moving reads the rotation while the world values are still fresh.
     if (updateRotation) {
         const Vec3 heading{a.vel[0], 0.0f, a.vel[2]};
-        if (length(heading) > kTurnMinSpeed) {
+        if (dot(heading, heading) > kTurnMinSpeed * kTurnMinSpeed) {
             transform().setRotation(
                 rotateTowards(transform().rotation(), lookRotation(heading), angularSpeed * dt));
         }

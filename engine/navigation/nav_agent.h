@@ -86,6 +86,8 @@ class NavAgent final : public Component {
     // What is wrong with the designer values, if anything; validate() throws it as
     // std::invalid_argument naming the object. An agent with a problem does not join the crowd.
     std::optional<std::string> problem() const;
+    // Whether every designer value is in range, building nothing: checked before every step.
+    bool valuesHold() const;
     void validate() const;
     // The world calls these as the agent enters and leaves its crowd and around each step.
     void joined(int crowdIndex, bool keepPath);

@@ -54,11 +54,14 @@ void Transform::updateWorld() const {
 }
 
 Vec3 Transform::position() const {
+    // A root's world values are its local ones: no matrix to compose for them.
+    if (!parent_) return localPosition_;
     updateWorld();
     return Vec3{world_[3]};
 }
 
 Quat Transform::rotation() const {
+    if (!parent_) return localRotation_;
     updateWorld();
     return worldRotation_;
 }
