@@ -62,6 +62,16 @@ constexpr Bound kBounds[] = {
     {"height", &NavAgent::height, 0.0f, false},
 };
 
+// What lookRotation(heading) gives for a heading along the ground (y = 0, not zero): a turn
+// about the vertical, here from the half-way direction between kForward and the heading rather
+// than through a rotation matrix, as every agent needs it every frame. Of its two forms, the one
+// that keeps its precision, each with the sign the matrix form gives.
+Quat facing(Vec3 heading) {
+    const float len = std::sqrt(heading.x * heading.x + heading.z * heading.z);
+    return glm::normalize(heading.z >= 0.0f ? Quat{len + heading.z, 0.0f, heading.x, 0.0f}
+                                            : Quat{heading.x, 0.0f, len - heading.z, 0.0f});
+}
+
 // Path length from the agent through its next corners; the last corner ends the path when it
 // carries the end flag, else the path goes on beyond them.
 float cornerDistance(const dtCrowdAgent& a, bool& reachesEnd) {
@@ -278,7 +288,7 @@ void NavAgent::afterStep(float dt) {
         const Vec3 heading{a.vel[0], 0.0f, a.vel[2]};
         if (dot(heading, heading) > kTurnMinSpeed * kTurnMinSpeed) {
             transform().setRotation(
-                rotateTowards(transform().rotation(), lookRotation(heading), angularSpeed * dt));
+                rotateTowards(transform().rotation(), facing(heading), angularSpeed * dt));
         }
     }
     writeTransform();
