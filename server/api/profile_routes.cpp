@@ -81,8 +81,7 @@ std::vector<UserDataChange> user_data_changes(const nlohmann::json& body) {
 
 void add_profile_routes(Router& router, Services& services) {
     router.add(session_route("GET", "/v1/stats", [&services](const RequestContext& context) {
-        return statistics_answer(with_read(
-            services.db, [&](Transaction& tx) { return statistics_of(tx, context.player_id); }));
+        return statistics_answer(statistics_of(services.db, context.player_id));
     }));
 
     router.add(session_route(

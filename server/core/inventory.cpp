@@ -12,13 +12,11 @@ Inventory read_inventory(Database& db, const std::string& player_id,
     // in the column of the instance id and the amount in that of the level. Items are put in
     // grant order here: an ORDER BY over the union made SQLite sort both halves in a temporary
     // b-tree on every read.
-    const Rows rows = with_read(db, [&](Transaction& tx) {
-        return tx.query(
-            "SELECT 0, 0, code, '', amount, '', 0 FROM balances WHERE player_id = $1 "
-            "UNION ALL SELECT 1, seq, instance_id, item_name, item_level, item_data, is_equipped "
-            "FROM items WHERE player_id = $1",
-            {player_id});
-    });
+    const Rows rows = db.read_statement(
+        "SELECT 0, 0, code, '', amount, '', 0 FROM balances WHERE player_id = $1 "
+        "UNION ALL SELECT 1, seq, instance_id, item_name, item_level, item_data, is_equipped "
+        "FROM items WHERE player_id = $1",
+        {player_id});
     std::vector<const Row*> item_rows;
     std::map<std::string, std::int32_t> held;
     for (const auto& row : rows) {

@@ -80,10 +80,8 @@ std::optional<std::string> Sessions::player_for(const std::string& token) {
     const std::string digest = session_key(token);
     const std::int64_t now = unix_millis();
     Shard& shard = shard_for(digest);
-    auto rows = with_read(db_, [&](Transaction& tx) {
-        return tx.query("SELECT player_id, expires_at FROM sessions WHERE token_hash = $1",
-                        {digest});
-    });
+    auto rows = db_.read_statement(
+        "SELECT player_id, expires_at FROM sessions WHERE token_hash = $1", {digest});
     if (rows.empty() || rows[0].integer(1) <= now) return std::nullopt;
     std::string player_id = rows[0].text(0);
     {

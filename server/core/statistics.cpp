@@ -20,12 +20,12 @@ std::optional<std::string> writer_of(const std::string& name) {
 
 }  // namespace
 
-std::vector<std::pair<std::string, std::int32_t>> statistics_of(Transaction& tx,
+std::vector<std::pair<std::string, std::int32_t>> statistics_of(Database& db,
                                                                 const std::string& player_id) {
     std::vector<std::pair<std::string, std::int32_t>> result;
     for (const auto& row :
-         tx.query("SELECT name, value FROM statistics WHERE player_id = $1 ORDER BY name",
-                  {player_id})) {
+         db.read_statement("SELECT name, value FROM statistics WHERE player_id = $1 ORDER BY name",
+                           {player_id})) {
         result.emplace_back(row.text(0), static_cast<std::int32_t>(row.integer(1)));
     }
     return result;

@@ -11,7 +11,7 @@ namespace server {
 
 // Player statistics: name -> int32. A value records when it was reached, which orders equal
 // values on the leaderboards.
-std::vector<std::pair<std::string, std::int32_t>> statistics_of(Transaction& tx,
+std::vector<std::pair<std::string, std::int32_t>> statistics_of(Database& db,
                                                                 const std::string& player_id);
 
 // One statistic of the player, 0 when it was never written.

@@ -42,6 +42,10 @@ std::optional<std::string> Row::optional_text(std::size_t column) const {
     return text(column);
 }
 
+Rows Database::read_statement(std::string_view sql, std::initializer_list<SqlValue> params) {
+    return read()->query(sql, params);
+}
+
 DatabaseStatistics Database::statistics() const {
     return {statements_.load(std::memory_order_relaxed),
             nanoseconds_.load(std::memory_order_relaxed)};

@@ -94,6 +94,9 @@ class Database {
     // A transaction for reading only; on SQLite it sees one consistent snapshot, on PostgreSQL
     // each statement sees the latest committed data. It ends when destroyed.
     virtual std::unique_ptr<Transaction> read() = 0;
+    // One statement as a read of its own, which sees one snapshot; on SQLite it costs no BEGIN
+    // and ROLLBACK around it.
+    virtual Rows read_statement(std::string_view sql, std::initializer_list<SqlValue> params);
     // Runs `work` in a write transaction and returns once it has committed. When `work` throws,
     // nothing it wrote is kept and the exception reaches the caller. Write transactions on
     // SQLite run one after another; on PostgreSQL they run in parallel and serialise on the

@@ -97,16 +97,33 @@ void SqliteDatabase::checkpoint_regularly() {
     }
 }
 
-std::unique_ptr<Transaction> SqliteDatabase::read() {
+SqliteConnection& SqliteDatabase::take_reader() {
     std::unique_lock lock(readers_mutex_);
     reader_returned_.wait(lock, [&] { return !idle_readers_.empty(); });
     SqliteConnection* connection = idle_readers_.back();
     idle_readers_.pop_back();
-    lock.unlock();
+    return *connection;
+}
+
+std::unique_ptr<Transaction> SqliteDatabase::read() {
+    SqliteConnection& connection = take_reader();
     try {
-        return std::make_unique<SqliteReadTransaction>(*this, *connection);
+        return std::make_unique<SqliteReadTransaction>(*this, connection);
     } catch (...) {
-        release_reader(*connection);
+        release_reader(connection);
+        throw;
+    }
+}
+
+Rows SqliteDatabase::read_statement(std::string_view sql, std::initializer_list<SqlValue> params) {
+    // Outside BEGIN the statement is a read transaction of its own, ended when it is done.
+    SqliteConnection& connection = take_reader();
+    try {
+        Rows rows = SqliteTransaction(*this, connection).query(sql, params);
+        release_reader(connection);
+        return rows;
+    } catch (...) {
+        release_reader(connection);
         throw;
     }
 }

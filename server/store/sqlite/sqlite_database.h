@@ -24,6 +24,7 @@ class SqliteDatabase final : public Database {
     ~SqliteDatabase() override;
 
     std::unique_ptr<Transaction> read() override;
+    Rows read_statement(std::string_view sql, std::initializer_list<SqlValue> params) override;
     void run_write(const std::function<void(Transaction&)>& work) override;
     Rows write_statement(std::string_view sql, std::initializer_list<SqlValue> params) override;
     bool queues_writes() const override { return true; }
@@ -34,6 +35,8 @@ class SqliteDatabase final : public Database {
 
   private:
     void checkpoint_regularly();
+    // An idle reader connection, waiting for one when all are busy.
+    SqliteConnection& take_reader();
 
     std::unique_ptr<SqliteWriter> writer_;
     std::vector<std::unique_ptr<SqliteConnection>> readers_;

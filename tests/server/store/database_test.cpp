@@ -262,6 +262,26 @@ TEST_P(DatabaseTest, SentStatementsRunInOrderAndOneThatFailsUndoesTheTransaction
     }
 }
 
+TEST_P(DatabaseTest, AStatementReadAloneSeesEachCommitAndGivesItsConnectionBack) {
+    // One reader connection: a statement that kept it, or kept its snapshot, would show here.
+    DatabaseOptions options;
+    options.pool_size = 1;
+    auto single = open_database(database->url(), options);
+    const auto count = [&] {
+        return single
+            ->read_statement("SELECT COUNT(*) FROM players WHERE created_at = $1",
+                             {std::int64_t{1}})[0]
+            .integer(0);
+    };
+    EXPECT_EQ(count(), 0);
+    add_player("first");
+    EXPECT_EQ(count(), 1);
+    EXPECT_THROW(single->read_statement("SELECT nothing FROM nowhere", {}), DatabaseError);
+    EXPECT_THROW(single->read_statement("SELECT id FROM players WHERE id = $2", {}), DatabaseError);
+    add_player("second");
+    EXPECT_EQ(count(), 2);
+}
+
 TEST_P(DatabaseTest, CountsStatementsAndTheirTime) {
     const auto before = db->statistics();
     add_player("counted");
