@@ -16,6 +16,14 @@ void Input::beginFrame() {
     before_ = now_;
     now_ = source_->read();
     pointerOverUi_ = false;
+    keyUpsTaken_.reset();
+}
+
+bool Input::takeKeyUp(Key key) {
+    const auto index = static_cast<std::size_t>(key);
+    if (!getKeyUp(key) || keyUpsTaken_.test(index)) return false;
+    keyUpsTaken_.set(index);
+    return true;
 }
 
 float Input::getAxisRaw(std::string_view axis) const {

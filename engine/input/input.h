@@ -6,6 +6,7 @@
 #include "engine/input/input_source.h"
 #include "engine/input/scripted_input.h"
 
+#include <bitset>
 #include <memory>
 #include <string_view>
 
@@ -41,6 +42,9 @@ class Input {
     bool getKey(Key key) const { return now_.key(key); }
     bool getKeyDown(Key key) const { return now_.key(key) && !before_.key(key); }
     bool getKeyUp(Key key) const { return !now_.key(key) && before_.key(key); }
+    // True in the frame the key was released, for the first caller only: one press is taken
+    // by one reader.
+    bool takeKeyUp(Key key);
 
     bool pointerHeld() const { return now_.pointerHeld; }
     bool pointerDown() const { return now_.pointerHeld && !before_.pointerHeld; }
@@ -56,6 +60,7 @@ class Input {
     std::shared_ptr<InputSource> source_;
     InputState before_;
     InputState now_;
+    std::bitset<kKeyCount> keyUpsTaken_;
     bool pointerOverUi_ = false;
     bool controlsHeld_ = false;
 };

@@ -1,7 +1,6 @@
 #include "engine/ui/modal_panel.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <vector>
 
 #include "engine/scene/runtime.h"
@@ -15,13 +14,6 @@ std::vector<Ref<ModalPanel>>& openPanels() {
     return panels;
 }
 
-// The frame (of which runtime) whose back-key release has closed a panel already.
-struct HandledPress {
-    const Runtime* runtime = nullptr;
-    std::int64_t frame = -1;
-};
-HandledPress backHandled;
-
 }  // namespace
 
 ModalPanel* ModalPanel::topmost() {
@@ -31,11 +23,7 @@ ModalPanel* ModalPanel::topmost() {
 }
 
 bool ModalPanel::takeBackPress(Runtime& runtime) {
-    if (!runtime.input().getKeyUp(Key::Escape)) return false;
-    const HandledPress now{&runtime, runtime.time().frameCount()};
-    if (backHandled.runtime == now.runtime && backHandled.frame == now.frame) return false;
-    backHandled = now;
-    return true;
+    return runtime.input().takeKeyUp(Key::Escape);
 }
 
 void ModalPanel::onEnable() {

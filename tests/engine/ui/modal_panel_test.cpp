@@ -3,6 +3,8 @@
 #include "engine/ui/empty_list_notice.h"
 #include "ui_fixture.h"
 
+#include <optional>
+
 namespace engine::testing {
 namespace {
 
@@ -57,6 +59,22 @@ TEST_F(ModalPanelTest, EachBackKeyPressClosesTheTopmostPanelAlone) {
     tapBack();
     EXPECT_FALSE(first.object().activeSelf());
     EXPECT_EQ(ui::ModalPanel::topmost(), nullptr);
+}
+
+// A runtime made where a finished one stood counts its frames from the start again; a press it
+// reads in the frame the old one had reached is still its own.
+TEST(ModalPanelBackKey, EachRuntimeTakesItsOwnPressOnce) {
+    std::optional<Runtime> runtime;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        runtime.emplace();
+        runtime->input().scripted().setKey(Key::Escape, true);
+        runtime->step(0.02);
+        runtime->input().scripted().setKey(Key::Escape, false);
+        runtime->step(0.02);
+        EXPECT_TRUE(ui::ModalPanel::takeBackPress(*runtime));
+        EXPECT_FALSE(ui::ModalPanel::takeBackPress(*runtime)) << "one press, one taker";
+    }
 }
 
 TEST_F(ModalPanelTest, AnEmptyListSaysSoUntilItHoldsARow) {
