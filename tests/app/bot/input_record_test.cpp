@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 
 namespace app {
 namespace {
@@ -19,6 +20,18 @@ std::filesystem::path tempPath(const std::string& name) {
            (base + "." + std::to_string(::getpid()) + "." + name);
 }
 
+// The running test's own file, removed when the test ends.
+struct TempFile {
+    explicit TempFile(const std::string& name) : path(tempPath(name)) {}
+    ~TempFile() {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+    }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+    const std::filesystem::path path;
+};
+
 void writeText(const std::filesystem::path& file, const std::string& text) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
 }
@@ -29,7 +42,8 @@ const std::string kHeader =
     R"("recordedAt":"2026-12-26T06:00:00Z"})";
 
 TEST(InputRecord, WhatIsWrittenReadsBackFrameByFrame) {
-    const auto file = tempPath("record.jsonl");
+    const TempFile temp("record.jsonl");
+    const std::filesystem::path& file = temp.path;
     engine::InputState moving;
     moving.horizontal = 0.123456789f;
     moving.vertical = -1.0f;
@@ -87,7 +101,8 @@ struct BadRecord {
 class BadInputRecordTest : public ::testing::TestWithParam<BadRecord> {};
 
 TEST_P(BadInputRecordTest, IsRefusedNamingTheLine) {
-    const auto file = tempPath("bad.jsonl");
+    const TempFile temp("bad.jsonl");
+    const std::filesystem::path& file = temp.path;
     writeText(file, GetParam().text);
     try {
         readInputRecord(file);
@@ -151,7 +166,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(InputRecord, AMissingFileIsNamed) {
-    const auto file = tempPath("missing.jsonl");
+    const TempFile temp("missing.jsonl");
+    const std::filesystem::path& file = temp.path;
     EXPECT_THROW(
         {
             try {
