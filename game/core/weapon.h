@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "game/core/weapon_perk_flags.h"
+
 namespace game {
 
 // One weapon: the numbers and perk flags its bullets carry. All zero or false when created.
@@ -17,17 +19,10 @@ struct weapon {
     int32_t ROF = 0;
     // How strongly each point of atkSpeed shortens the firing interval.
     int32_t ROFModifier = 0;
-    bool debuffArmor = false;
-    bool debuffSpeed = false;
-    bool debuffDamage = false;
-    bool debuffDOTArmor = false;
-    bool debuffROF = false;
-    bool DOTHealth = false;
-    bool lightningStrike = false;
-    bool lightningNova = false;
-    bool explosion = false;
-    bool deathNova = false;
-    bool knockbackBullets = false;
+    // The perk flags its bullets carry.
+#define GAME_WEAPON_PERK_FLAG(flag, primaryText, secondaryText) bool flag = false;
+    GAME_WEAPON_PERK_FLAGS(GAME_WEAPON_PERK_FLAG)
+#undef GAME_WEAPON_PERK_FLAG
     // Which of the weapon kind's models is shown.
     int32_t weaponPrefabIndex = 0;
     // Variant: bullet emitter, dropped name and icon, and element of the weapon.

@@ -53,10 +53,11 @@ constexpr std::array<secondaryStat, 5> secondaryStats = {{
 }};
 
 // The perks a found weapon takes over from the weapon of its kind the player carries.
-constexpr std::array<bool weapon::*, 11> carriedPerks = {
-    &weapon::debuffArmor,      &weapon::debuffDamage,  &weapon::debuffDOTArmor, &weapon::debuffROF,
-    &weapon::debuffSpeed,      &weapon::deathNova,     &weapon::DOTHealth,      &weapon::explosion,
-    &weapon::knockbackBullets, &weapon::lightningNova, &weapon::lightningStrike};
+constexpr std::array<bool weapon::*, weaponPerkFlagCount> carriedPerks = {
+#define GAME_WEAPON_PERK_MEMBER(flag, primaryText, secondaryText) &weapon::flag,
+    GAME_WEAPON_PERK_FLAGS(GAME_WEAPON_PERK_MEMBER)
+#undef GAME_WEAPON_PERK_MEMBER
+};
 
 // k percent of a sheet value, plus one (integer division).
 int32_t shareOf(int32_t k, int32_t sheetValue) {

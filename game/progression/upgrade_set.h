@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/core/sheet_perk_flags.h"
+#include "game/core/weapon_perk_flags.h"
 
 namespace game {
 
@@ -14,31 +15,12 @@ struct upgradeSet {
     // The perk's name, shown under its icon.
     std::string title;
 
-    // Granted to the primary weapon.
-    bool deathNova = false;
-    bool debuffArmor = false;
-    bool debuffDamage = false;
-    bool debuffDOTArmor = false;
-    bool debuffROF = false;
-    bool debuffSpeed = false;
-    bool DOTHealth = false;
-    bool explosion = false;
-    bool knockbackBullets = false;
-    bool lightningNova = false;
-    bool lightningStrike = false;
-
-    // Granted to the secondary weapon.
-    bool deathNova1 = false;
-    bool debuffArmor1 = false;
-    bool debuffDamage1 = false;
-    bool debuffDOTArmor1 = false;
-    bool debuffROF1 = false;
-    bool debuffSpeed1 = false;
-    bool DOTHealth1 = false;
-    bool explosion1 = false;
-    bool knockbackBullets1 = false;
-    bool lightningNova1 = false;
-    bool lightningStrike1 = false;
+    // Granted to the primary weapon (`flag`) and to the secondary weapon (`flag1`).
+#define GAME_WEAPON_PERK_FLAG(flag, primaryText, secondaryText) \
+    bool flag = false;                                          \
+    bool flag##1 = false;
+    GAME_WEAPON_PERK_FLAGS(GAME_WEAPON_PERK_FLAG)
+#undef GAME_WEAPON_PERK_FLAG
 
     // Granted to the stat sheet.
 #define GAME_SHEET_PERK_FLAG(flag, text) bool flag = false;
