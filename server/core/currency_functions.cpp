@@ -7,8 +7,6 @@
 #include "server/core/function_bodies.h"
 #include "server/core/function_refusals.h"
 #include "server/core/server_function_table.h"
-#include "server/core/statistics.h"
-#include "server/core/wallet.h"
 
 namespace server {
 namespace {
@@ -16,7 +14,7 @@ namespace {
 using nlohmann::json;
 
 std::int32_t highest_difficulty(const FunctionContext& call) {
-    return statistic_value(call.tx, call.player_id, "HighestDifficulty");
+    return call.state.statistic(call.tx, "HighestDifficulty");
 }
 
 std::string costs_of(rules::ConversionKind kind) {
@@ -43,8 +41,8 @@ json convert(const FunctionContext& call, rules::ConversionKind kind) {
                                            std::to_string(most) + " at highest difficulty " +
                                            std::to_string(highest));
     }
-    debit(call.tx, call.player_id, std::string(rules::premiumCoins), offer->cost);
-    credit(call.tx, call.player_id, std::string(rules::conversionCurrency(kind)), amount);
+    call.state.debit(std::string(rules::premiumCoins), offer->cost);
+    call.state.credit(std::string(rules::conversionCurrency(kind)), amount);
     return json::object();
 }
 
@@ -78,7 +76,7 @@ json reward_video(const FunctionContext& call) {
     }
     if (amount > 0)
         take_allowance(call.tx, call.player_id, call.earning, video_rewards(call.earning), 1);
-    credit(call.tx, call.player_id, std::string(rules::premiumCoins), amount);
+    call.state.credit(std::string(rules::premiumCoins), amount);
     return json::object();
 }
 
@@ -93,17 +91,17 @@ json pay_money(const FunctionContext& call) {
     }
     take_allowance(call.tx, call.player_id, call.earning, money_payouts(call.earning),
                    payout_units(amount, largest));
-    credit(call.tx, call.player_id, std::string(rules::money), amount);
+    call.state.credit(std::string(rules::money), amount);
     return json::object();
 }
 
 json consume_premium_coins(const FunctionContext& call) {
-    debit(call.tx, call.player_id, std::string(rules::premiumCoins), call.params.number("amount"));
+    call.state.debit(std::string(rules::premiumCoins), call.params.number("amount"));
     return json::object();
 }
 
 json consume_energy(const FunctionContext& call) {
-    debit(call.tx, call.player_id, std::string(rules::energy), call.params.number("amount"));
+    call.state.debit(std::string(rules::energy), call.params.number("amount"));
     return json::object();
 }
 
@@ -112,12 +110,12 @@ json add_gold(const FunctionContext& call) {
     const std::string& code = gold_code(call);
     const std::int32_t amount = call.params.number("amount");
     take_allowance(call.tx, call.player_id, call.earning, gold_payouts(call.earning), amount);
-    credit(call.tx, call.player_id, code, amount);
+    call.state.credit(code, amount);
     return json::object();
 }
 
 json take_gold(const FunctionContext& call) {
-    debit(call.tx, call.player_id, gold_code(call), call.params.number("amount"));
+    call.state.debit(gold_code(call), call.params.number("amount"));
     return json::object();
 }
 

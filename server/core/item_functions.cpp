@@ -10,8 +10,6 @@
 #include "server/core/level_raise.h"
 #include "server/core/server_function_table.h"
 #include "server/core/service_error.h"
-#include "server/core/statistics.h"
-#include "server/core/wallet.h"
 
 namespace server {
 namespace {
@@ -44,7 +42,7 @@ json grant_protocol(const FunctionContext& call) {
             "isEquipped", "is " + std::to_string(item.equipped) + ": a found protocol is new (-1)");
     }
     item.level = call.params.number("itemLevel");
-    const std::int32_t highest = statistic_value(call.tx, call.player_id, "HighestDifficulty");
+    const std::int32_t highest = call.state.statistic(call.tx, "HighestDifficulty");
     if (item.level < 1 || std::int64_t{item.level} > std::int64_t{highest} + 1) {
         throw level_out_of_reach("itemLevel",
                                  "is " + std::to_string(item.level) +
@@ -68,7 +66,7 @@ json sell_protocol(const FunctionContext& call) {
                                               std::to_string(value));
     }
     remove_item(call.tx, call.player_id, id, "itemID");
-    credit(call.tx, call.player_id, scrap, value);
+    call.state.credit(scrap, value);
     return json::object();
 }
 
@@ -81,7 +79,7 @@ json upgrade_protocol(const FunctionContext& call) {
     }
     const std::int32_t price = rules::protocolUpgradePrice(item.level);
     require_price("itemPrice", call.params.number("itemPrice"), price);
-    debit(call.tx, call.player_id, scrap, price);
+    call.state.debit(scrap, price);
     set_item_level(call.tx, call.player_id, id, item.level + 1, "itemID");
     return json::object();
 }

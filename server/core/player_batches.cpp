@@ -27,7 +27,7 @@ void PlayerBatches::run(const std::string& player_id, const PlayerChange& change
         std::lock_guard lock(mutex_);
         auto [queue, first] = queues_.try_emplace(player_id);
         if (!first) {
-            queue->second.push_back(&pending);
+            queue->second.waiting.push_back(&pending);
             queued = true;
         }
     }
@@ -44,7 +44,7 @@ void PlayerBatches::run(const std::string& player_id, const PlayerChange& change
 std::size_t PlayerBatches::waiting(const std::string& player_id) {
     std::lock_guard lock(mutex_);
     auto found = queues_.find(player_id);
-    return found == queues_.end() ? 0 : found->second.size();
+    return found == queues_.end() ? 0 : found->second.waiting.size() + found->second.with_leader;
 }
 
 void PlayerBatches::lead(const std::string& player_id, Pending& first) {
@@ -52,10 +52,11 @@ void PlayerBatches::lead(const std::string& player_id, Pending& first) {
     {
         std::lock_guard lock(mutex_);
         auto& queue = queues_.at(player_id);
-        while (!queue.empty() && batch.size() < max_batch_) {
-            batch.push_back(queue.front());
-            queue.pop_front();
+        while (!queue.waiting.empty() && batch.size() < max_batch_) {
+            batch.push_back(queue.waiting.front());
+            queue.waiting.pop_front();
         }
+        queue.with_leader = batch.size() - 1;
     }
     run_batch(player_id, batch);
     steps_.ended(player_id);
@@ -63,11 +64,12 @@ void PlayerBatches::lead(const std::string& player_id, Pending& first) {
     {
         std::lock_guard lock(mutex_);
         auto queue = queues_.find(player_id);
-        if (queue->second.empty()) {
+        if (queue->second.waiting.empty()) {
             queues_.erase(queue);
         } else {
-            next_leader = queue->second.front();
-            queue->second.pop_front();
+            next_leader = queue->second.waiting.front();
+            queue->second.waiting.pop_front();
+            queue->second.with_leader = 0;
         }
     }
     if (next_leader) next_leader->wake.release();

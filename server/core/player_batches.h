@@ -47,7 +47,8 @@ class PlayerBatches {
     // `undone`), or the batch's failure.
     void run(const std::string& player_id, const PlayerChange& change);
 
-    // Changes of the player waiting for the batch in progress to end.
+    // Changes of the player that arrived after the first of its batch in progress and have not
+    // ended: those waiting, and those taken into that batch with it.
     std::size_t waiting(const std::string& player_id);
 
   private:
@@ -62,7 +63,12 @@ class PlayerBatches {
     const std::size_t max_batch_;
     std::mutex mutex_;
     // A player is listed while one of its batches is in progress, with the changes that wait.
-    std::unordered_map<std::string, std::deque<Pending*>> queues_;
+    struct Queue {
+        std::deque<Pending*> waiting;
+        // Changes in the batch in progress besides its first.
+        std::size_t with_leader = 0;
+    };
+    std::unordered_map<std::string, Queue> queues_;
 };
 
 }  // namespace server

@@ -6,8 +6,6 @@
 #include "server/core/function_bodies.h"
 #include "server/core/level_raise.h"
 #include "server/core/server_function_table.h"
-#include "server/core/statistics.h"
-#include "server/core/wallet.h"
 
 namespace server {
 namespace {
@@ -20,29 +18,29 @@ const std::string highest_difficulty = "HighestDifficulty";
 // level asked for, "cost" what the game offers to pay for it.
 json buy_paragon_level(const FunctionContext& call, const rules::ParagonUpgrade& upgrade) {
     const std::string statistic(upgrade.statistic);
-    const std::int32_t stored = statistic_value(call.tx, call.player_id, statistic);
+    const std::int32_t stored = call.state.statistic(call.tx, statistic);
     if (level_raise(statistic, stored, call.params.number(statistic)) ==
         LevelRaise::already_there) {
         return json::object();
     }
     const std::int32_t price = rules::paragonPrice(stored);
     require_price("cost", call.params.number("cost"), price);
-    debit(call.tx, call.player_id, std::string(rules::money), price);
-    set_statistic(call.tx, call.player_id, statistic, stored + 1);
+    call.state.debit(std::string(rules::money), price);
+    call.state.set_statistic(call.tx, statistic, stored + 1);
     return json::object();
 }
 
 }  // namespace
 
 json raise_highest_difficulty(const FunctionContext& call) {
-    const std::int32_t stored = statistic_value(call.tx, call.player_id, highest_difficulty);
+    const std::int32_t stored = call.state.statistic(call.tx, highest_difficulty);
     // Kept the higher: a late or repeated raise never lowers what was reached.
     if (level_raise(highest_difficulty, stored, call.params.number(highest_difficulty)) ==
         LevelRaise::already_there) {
         return json::object();
     }
     take_allowance(call.tx, call.player_id, call.earning, difficulty_raises(call.earning), 1);
-    set_statistic(call.tx, call.player_id, highest_difficulty, stored + 1);
+    call.state.set_statistic(call.tx, highest_difficulty, stored + 1);
     return json::object();
 }
 
@@ -66,9 +64,9 @@ json set_version(const FunctionContext& call) {
 }
 
 json update_player_stats(const FunctionContext& call) {
-    set_statistic(call.tx, call.player_id, "HightScore", call.params.number("playerHS"));
-    set_statistic(call.tx, call.player_id, "Level", call.params.number("playerLevel"));
-    set_statistic(call.tx, call.player_id, "Money", call.params.number("playerMoney"));
+    call.state.set_statistic(call.tx, "HightScore", call.params.number("playerHS"));
+    call.state.set_statistic(call.tx, "Level", call.params.number("playerLevel"));
+    call.state.set_statistic(call.tx, "Money", call.params.number("playerMoney"));
     return {{"messageValue", "Statistics updated"}};
 }
 

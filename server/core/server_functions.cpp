@@ -52,12 +52,18 @@ ServerFunctions::ServerFunctions(Database& db, std::vector<std::string> currenci
                     if (db_.dialect() == Dialect::postgresql) {
                         tx.send("SELECT id FROM players WHERE id = $1 FOR UPDATE", {player_id});
                     }
+                    player_state(player_id).load(tx);
                     event_log_.begin(player_id);
                 },
                 [this](Transaction& tx, const std::string& player_id) {
+                    player_state(player_id).write(tx);
                     event_log_.write(tx, player_id);
                 },
-                [this](const std::string& player_id) { event_log_.end(player_id); }},
+                [this](const std::string& player_id) {
+                    event_log_.end(player_id);
+                    std::lock_guard lock(states_mutex_);
+                    states_.erase(player_id);
+                }},
                max_batch) {
     if (currencies_.empty()) throw std::invalid_argument("the currency catalogue is empty");
     for (const auto& code : currencies_) {
@@ -100,16 +106,21 @@ FunctionAnswer ServerFunctions::run_once(const ServerFunction& function,
                                          const FunctionParams& checked, const Call& call) {
     FunctionAnswer answer;
     std::optional<ServiceError> refusal;
+    // The state of the batch the run is in, and what the run found there.
+    PlayerState* state = nullptr;
+    std::optional<PlayerState::Mark> found;
     PlayerChange change;
     change.apply = [&](Transaction& tx) {
         refusal.reset();
+        state = &player_state(call.player_id);
+        found = state->mark();
         if (auto earlier = replay(tx, call)) {
             answer = *earlier;
             return;
         }
         try {
-            nlohmann::json result =
-                function.body(FunctionContext{tx, call.player_id, checked, limits_, earning_});
+            nlohmann::json result = function.body(
+                FunctionContext{tx, call.player_id, checked, limits_, earning_, *state});
             answer = FunctionAnswer{200, nlohmann::json{{"result", result}}.dump()};
         } catch (const ServiceError& error) {
             refusal = error;
@@ -121,6 +132,7 @@ FunctionAnswer ServerFunctions::run_once(const ServerFunction& function,
     };
     // A refused run changes nothing but its event-log row and idempotency record.
     change.undone = [&](Transaction& tx, std::exception_ptr failure) {
+        state->restore(*found);
         if (!refusal) std::rethrow_exception(failure);
         // The undoing brought back an expired idempotency record that the run had deleted.
         if (auto earlier = replay(tx, call)) {
@@ -134,6 +146,11 @@ FunctionAnswer ServerFunctions::run_once(const ServerFunction& function,
     };
     batches_.run(call.player_id, change);
     return answer;
+}
+
+PlayerState& ServerFunctions::player_state(const std::string& player_id) {
+    std::lock_guard lock(states_mutex_);
+    return states_.try_emplace(player_id, db_.dialect(), player_id).first->second;
 }
 
 std::optional<FunctionAnswer> ServerFunctions::replay(Transaction& tx, const Call& call) const {

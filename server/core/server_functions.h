@@ -2,8 +2,10 @@
 
 #include <chrono>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -12,6 +14,7 @@
 #include "server/core/event_log.h"
 #include "server/core/player_batches.h"
 #include "server/core/player_limits.h"
+#include "server/core/player_state.h"
 #include "server/store/database.h"
 
 namespace server {
@@ -29,10 +32,11 @@ struct FunctionAnswer {
 // commit together or not at all, and the run is answered only once they have. Runs of one player
 // that arrive while another of its runs is in its transaction are batched (see PlayerBatches):
 // they run one after another, in arrival order, in one transaction that holds the player's row
-// lock, so each run's checks are decided against every run accepted before it. Every change is
-// one statement that checks and changes its row at once (a balance never passes its limits, an
-// item is changed only by its owner), so concurrent runs never lose an update. A refused run
-// changes nothing but its event-log row and idempotency record.
+// lock, so each run's checks are decided against every run accepted before it. The batch reads
+// the player's balances and reserved statistics once and keeps them (PlayerState); every other
+// change is one statement that checks and changes its row at once (an item is changed only by
+// its owner), so concurrent runs never lose an update. A refused run changes nothing but its
+// event-log row and idempotency record.
 class ServerFunctions {
   public:
     ServerFunctions(Database& db, std::vector<std::string> currencies,
@@ -51,6 +55,9 @@ class ServerFunctions {
 
     const std::vector<std::string>& currencies() const { return currencies_; }
 
+    // Runs of the player that arrived while one of its batches is in progress, not yet ended.
+    std::size_t waiting(const std::string& player_id) { return batches_.waiting(player_id); }
+
   private:
     struct Call {
         const std::string& player_id;
@@ -65,6 +72,8 @@ class ServerFunctions {
     std::optional<FunctionAnswer> replay(Transaction& tx, const Call& call) const;
     // The idempotency record of a run, when the call has a key.
     void remember_answer(Transaction& tx, const Call& call, const FunctionAnswer& answer) const;
+    // The state of the player's batch in progress.
+    PlayerState& player_state(const std::string& player_id);
 
     Database& db_;
     std::vector<std::string> currencies_;
@@ -72,6 +81,9 @@ class ServerFunctions {
     PlayerLimits limits_;
     EarningLimits earning_;
     EventLog event_log_;
+    std::mutex states_mutex_;
+    // Per player with a batch in progress.
+    std::unordered_map<std::string, PlayerState> states_;
     PlayerBatches batches_;
 };
 

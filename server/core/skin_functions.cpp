@@ -6,7 +6,6 @@
 #include "server/core/server_function_table.h"
 #include "server/core/service_error.h"
 #include "server/core/user_data.h"
-#include "server/core/wallet.h"
 
 namespace server {
 namespace {
@@ -37,7 +36,7 @@ nlohmann::json unlock_skin(const FunctionContext& call) {
     std::string skins = stored_skins(call);
     auto& unlocked = skins[static_cast<std::size_t>(skin)];
     if (unlocked == '1') return {{"skins", skins}};
-    debit(call.tx, call.player_id, std::string(rules::gold), rules::skinPrice(skin));
+    call.state.debit(std::string(rules::gold), rules::skinPrice(skin));
     unlocked = '1';
     set_user_data_value(call.tx, call.player_id, skins_key, skins);
     return {{"skins", skins}};

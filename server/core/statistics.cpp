@@ -8,17 +8,13 @@
 #include "server/core/service_error.h"
 
 namespace server {
-namespace {
 
-// The server function that alone writes a profile statistic.
-std::optional<std::string> writer_of(const std::string& name) {
+std::optional<std::string> statistic_writer(const std::string& name) {
     if (name == "HighestDifficulty") return "UpdateHighestDifficulty";
     for (const auto& upgrade : rules::paragonUpgrades)
         if (upgrade.statistic == name) return std::string(upgrade.function);
     return std::nullopt;
 }
-
-}  // namespace
 
 std::vector<std::pair<std::string, std::int32_t>> statistics_of(Database& db,
                                                                 const std::string& player_id) {
@@ -54,7 +50,7 @@ void write_statistic(Database& db, const std::string& player_id, const std::stri
     FormProblems problems;
     problems.check("name", statistic_name_problem(name));
     problems.throw_if_any();
-    if (auto writer = writer_of(name)) {
+    if (auto writer = statistic_writer(name)) {
         const std::string problem = "is written only by the server function " + *writer;
         throw ServiceError(403, "statistic_reserved", name + " " + problem, {{"name", {problem}}});
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,10 @@ namespace server {
 // values on the leaderboards.
 std::vector<std::pair<std::string, std::int32_t>> statistics_of(Database& db,
                                                                 const std::string& player_id);
+
+// The server function that alone writes the statistic, for the reserved ones (the highest
+// difficulty, the paragon levels).
+std::optional<std::string> statistic_writer(const std::string& name);
 
 // One statistic of the player, 0 when it was never written.
 std::int32_t statistic_value(Transaction& tx, const std::string& player_id,

@@ -23,7 +23,6 @@
 #include "game/online/play_fab_inventory.h"
 #include "game/online/play_fab_saves.h"
 #include "server/core/statistics.h"
-#include "server/core/wallet.h"
 #include "server/store/database.h"
 #include "tests/game/online/loopback_http_server.h"
 #include "tests/game/temp_file.h"
@@ -76,7 +75,11 @@ class GameSessionTest : public ::testing::Test {
             server::open_database("sqlite:" + backendDatabase_.string(), server::DatabaseOptions{});
         server::with_write(*db, [&](server::Transaction& tx) {
             for (const auto& [code, amount] : balances.items())
-                server::credit(tx, AccountController::userID, code, amount.get<int32_t>());
+                tx.execute(
+                    "INSERT INTO balances (player_id, code, amount) VALUES ($1, $2, $3) "
+                    "ON CONFLICT (player_id, code) DO UPDATE SET amount = balances.amount + "
+                    "excluded.amount",
+                    {AccountController::userID, code, amount.get<std::int64_t>()});
             for (const auto& [name, value] : statistics.items())
                 server::set_statistic(tx, AccountController::userID, name, value.get<int32_t>());
         });
