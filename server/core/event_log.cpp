@@ -7,16 +7,20 @@
 namespace server {
 namespace {
 
-// The rows come as one JSON array of [function, parameters, outcome, time] and are inserted in
-// array order, so that their sequence numbers keep the order of the runs.
+// The rows come as one JSON array of [function, parameters, outcome, time] and are numbered
+// in array order after the player's last run (batches of a player take turns under its row
+// lock), so that their numbers keep the order of the runs.
 constexpr const char* insert_rows_postgresql =
-    "INSERT INTO event_log (player_id, function_name, parameters, outcome, created_at) "
-    "SELECT $1, r->>0, r->>1, r->>2, (r->>3)::bigint "
-    "FROM json_array_elements($2::json) WITH ORDINALITY AS runs(r, n) ORDER BY n";
+    "INSERT INTO event_log (player_id, run, function_name, parameters, outcome, created_at) "
+    "SELECT $1, last.run + n, r->>0, r->>1, r->>2, (r->>3)::bigint "
+    "FROM json_array_elements($2::json) WITH ORDINALITY AS runs(r, n), "
+    "(SELECT COALESCE(MAX(run), 0) AS run FROM event_log WHERE player_id = $1) AS last ORDER BY n";
 constexpr const char* insert_rows_sqlite =
-    "INSERT INTO event_log (player_id, function_name, parameters, outcome, created_at) "
-    "SELECT $1, json_extract(value, '$[0]'), json_extract(value, '$[1]'), "
-    "json_extract(value, '$[2]'), json_extract(value, '$[3]') FROM json_each($2) ORDER BY key";
+    "INSERT INTO event_log (player_id, run, function_name, parameters, outcome, created_at) "
+    "SELECT $1, last.run + key + 1, json_extract(value, '$[0]'), json_extract(value, '$[1]'), "
+    "json_extract(value, '$[2]'), json_extract(value, '$[3]') FROM json_each($2), "
+    "(SELECT COALESCE(MAX(run), 0) AS run FROM event_log WHERE player_id = $1) AS last "
+    "ORDER BY key";
 
 }  // namespace
 
@@ -49,9 +53,11 @@ void EventLog::write(Transaction& tx, const std::string& player_id) {
     // Neither answer is needed, and a failure of either fails the whole batch.
     tx.send(dialect_ == Dialect::postgresql ? insert_rows_postgresql : insert_rows_sqlite,
             {player_id, rows});
+    // Runs are numbered without gaps, so the rows kept are those above the last number less
+    // the rows kept: found from the index's last entry, without reading them.
     tx.send(
-        "DELETE FROM event_log WHERE player_id = $1 AND seq <= (SELECT seq FROM event_log "
-        "WHERE player_id = $1 ORDER BY seq DESC LIMIT 1 OFFSET $2)",
+        "DELETE FROM event_log WHERE player_id = $1 AND run <= (SELECT MAX(run) FROM event_log "
+        "WHERE player_id = $1) - $2",
         {player_id, static_cast<std::int64_t>(rows_kept_)});
 }
 
