@@ -28,6 +28,18 @@ void check_idempotency_key(const std::string& key) {
 // savepoint, a subtransaction of PostgreSQL, which keeps 64 of them in memory before it spills.
 constexpr std::size_t max_batch = 64;
 
+// Whether the failure is a unique violation: another request with the same idempotency key
+// committed first.
+bool lost_key_race(std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(std::move(failure));
+    } catch (const DatabaseError& error) {
+        return error.kind() == DatabaseError::Kind::unique_violation;
+    } catch (...) {
+        return false;
+    }
+}
+
 // Identifies what a key was first used for; keys of objects are sorted by the dump.
 std::string fingerprint(const std::string& name, const nlohmann::json& params) {
     return token_digest(name + '\n' + params.dump());
@@ -75,77 +87,108 @@ ServerFunctions::ServerFunctions(Database& db, std::vector<std::string> currenci
     }
 }
 
-FunctionAnswer ServerFunctions::run(const std::string& player_id, const std::string& name,
-                                    const nlohmann::json& params,
-                                    const std::optional<std::string>& idempotency_key) {
+// One run, kept until its answer is given.
+struct ServerFunctions::Run {
+    Run(const ServerFunction* function, FunctionParams checked, Call call, FunctionDone done)
+        : function(function),
+          checked(std::move(checked)),
+          call(std::move(call)),
+          done(std::move(done)) {}
+
+    const ServerFunction* function;
+    FunctionParams checked;
+    Call call;
+    FunctionDone done;
+    PlayerChange change;
+    FunctionAnswer answer;
+    std::optional<ServiceError> refusal;
+    // The state of the batch the run is in, and what the run found there.
+    PlayerState* state = nullptr;
+    std::optional<PlayerState::Mark> found;
+    // Whether the run was sent again after another request with its key committed first.
+    bool repeated = false;
+};
+
+void ServerFunctions::start(const std::string& player_id, const std::string& name,
+                            const nlohmann::json& params,
+                            const std::optional<std::string>& idempotency_key, FunctionDone done) {
     const ServerFunction* function = find_server_function(name);
     if (!function) {
         throw ServiceError(400, "unknown_function", "No server function is named \"" + name + "\"",
                            {{"name", {"is not a server function"}}});
     }
     if (!params.is_object()) throw invalid_field("params", "must be a JSON object");
-    const FunctionParams checked(params, function->keys, currencies_, limits_.max_text_param_bytes);
+    FunctionParams checked(params, function->keys, currencies_, limits_.max_text_param_bytes);
     if (idempotency_key) check_idempotency_key(*idempotency_key);
-    const std::string print = idempotency_key ? fingerprint(name, params) : std::string();
-    const Call call{player_id, name, params, idempotency_key, print};
-    for (int attempt = 0;; ++attempt) {
-        try {
-            return run_once(*function, checked, call);
-        } catch (const DatabaseError& error) {
-            // Another request with the same key committed first: the next attempt replays its
-            // answer.
-            if (error.kind() != DatabaseError::Kind::unique_violation || !idempotency_key ||
-                attempt > 0) {
-                throw;
-            }
-        }
-    }
+    std::string print = idempotency_key ? fingerprint(name, params) : std::string();
+    auto run = std::make_shared<Run>(
+        function, std::move(checked),
+        Call{player_id, name, params, idempotency_key, std::move(print)}, std::move(done));
+    run->change = change_of(*run);
+    submit(run);
 }
 
-FunctionAnswer ServerFunctions::run_once(const ServerFunction& function,
-                                         const FunctionParams& checked, const Call& call) {
-    FunctionAnswer answer;
-    std::optional<ServiceError> refusal;
-    // The state of the batch the run is in, and what the run found there.
-    PlayerState* state = nullptr;
-    std::optional<PlayerState::Mark> found;
+void ServerFunctions::submit(const std::shared_ptr<Run>& run) {
+    auto ended = [this, run](std::exception_ptr failure) {
+        if (failure && run->call.idempotency_key && !run->repeated && lost_key_race(failure)) {
+            // Another request with the same key committed first: the run again replays its
+            // answer.
+            run->repeated = true;
+            return submit(run);
+        }
+        run->done(failure ? FunctionAnswer{} : std::move(run->answer), failure);
+    };
+    if (db_.queues_writes()) {
+        return batches_.queue(run->call.player_id, run->change, std::move(ended));
+    }
+    std::exception_ptr failure;
+    try {
+        batches_.run(run->call.player_id, run->change);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    ended(failure);
+}
+
+PlayerChange ServerFunctions::change_of(Run& run) {
     PlayerChange change;
-    change.apply = [&](Transaction& tx) {
-        refusal.reset();
-        state = &player_state(call.player_id);
-        found = state->mark();
+    change.apply = [this, &run](Transaction& tx) {
+        const Call& call = run.call;
+        run.refusal.reset();
+        run.state = &player_state(call.player_id);
+        run.found = run.state->mark();
         if (auto earlier = replay(tx, call)) {
-            answer = *earlier;
+            run.answer = *earlier;
             return;
         }
         try {
-            nlohmann::json result = function.body(
-                FunctionContext{tx, call.player_id, checked, limits_, earning_, *state});
-            answer = FunctionAnswer{200, nlohmann::json{{"result", result}}.dump()};
+            nlohmann::json result = run.function->body(
+                FunctionContext{tx, call.player_id, run.checked, limits_, earning_, *run.state});
+            run.answer = FunctionAnswer{200, nlohmann::json{{"result", result}}.dump()};
         } catch (const ServiceError& error) {
-            refusal = error;
+            run.refusal = error;
             throw;
         }
-        remember_answer(tx, call, answer);
+        remember_answer(tx, call, run.answer);
         // Last, as nothing after it undoes it.
         event_log_.add(call.player_id, call.name, call.params.dump(), "ok");
     };
     // A refused run changes nothing but its event-log row and idempotency record.
-    change.undone = [&](Transaction& tx, std::exception_ptr failure) {
-        state->restore(*found);
-        if (!refusal) std::rethrow_exception(failure);
+    change.undone = [this, &run](Transaction& tx, std::exception_ptr failure) {
+        const Call& call = run.call;
+        run.state->restore(*run.found);
+        if (!run.refusal) std::rethrow_exception(failure);
         // The undoing brought back an expired idempotency record that the run had deleted.
         if (auto earlier = replay(tx, call)) {
-            answer = *earlier;
+            run.answer = *earlier;
             return;
         }
-        answer = FunctionAnswer{refusal->status(), error_body(*refusal)};
-        remember_answer(tx, call, answer);
+        run.answer = FunctionAnswer{run.refusal->status(), error_body(*run.refusal)};
+        remember_answer(tx, call, run.answer);
         event_log_.add(call.player_id, call.name, call.params.dump(),
-                       refusal->code() + ": " + refusal->what());
+                       run.refusal->code() + ": " + run.refusal->what());
     };
-    batches_.run(call.player_id, change);
-    return answer;
+    return change;
 }
 
 PlayerState& ServerFunctions::player_state(const std::string& player_id) {

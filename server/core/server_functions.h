@@ -2,13 +2,16 @@
 
 #include <chrono>
 #include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
+#include <nlohmann/json.hpp>
 
 #include "server/core/earning_limits.h"
 #include "server/core/event_log.h"
@@ -28,6 +31,9 @@ struct FunctionAnswer {
     std::string body;
 };
 
+// Told of a run's answer, or of why it has none (as a failure the request handler would throw).
+using FunctionDone = std::function<void(FunctionAnswer answer, std::exception_ptr failure)>;
+
 // Runs the named server functions. A run's effect, its event-log row and its idempotency record
 // commit together or not at all, and the run is answered only once they have. Runs of one player
 // that arrive while another of its runs is in its transaction are batched (see PlayerBatches):
@@ -36,19 +42,21 @@ struct FunctionAnswer {
 // the player's balances and reserved statistics once and keeps them (PlayerState); every other
 // change is one statement that checks and changes its row at once (an item is changed only by
 // its owner), so concurrent runs never lose an update. A refused run changes nothing but its
-// event-log row and idempotency record.
+// event-log row and idempotency record. On a store that queues writes (SQLite) a run goes to the
+// store's writer without a thread waiting for it.
 class ServerFunctions {
   public:
     ServerFunctions(Database& db, std::vector<std::string> currencies,
                     std::chrono::seconds idempotency_retention, PlayerLimits limits,
                     EarningLimits earning);
 
-    // Throws a ServiceError for requests that cannot run at all (unknown function, bad
-    // parameters, bad idempotency key); refusals of a run (insufficient funds, another
-    // player's item) come back as the answer, so that a retry with the same key repeats them.
-    FunctionAnswer run(const std::string& player_id, const std::string& name,
-                       const nlohmann::json& params,
-                       const std::optional<std::string>& idempotency_key);
+    // Throws a ServiceError, before anything runs, for requests that cannot run at all (unknown
+    // function, bad parameters, bad idempotency key); refusals of a run (insufficient funds,
+    // another player's item) come back as the answer, so that a retry with the same key repeats
+    // them. `done` is called once the run has committed or failed: on the store's writer thread
+    // when it queues writes (it must then be quick and must not throw), else before returning.
+    void start(const std::string& player_id, const std::string& name, const nlohmann::json& params,
+               const std::optional<std::string>& idempotency_key, FunctionDone done);
 
     // Forgets idempotency keys older than the retention; answers how many.
     std::int64_t purge_idempotency_keys();
@@ -60,14 +68,16 @@ class ServerFunctions {
 
   private:
     struct Call {
-        const std::string& player_id;
-        const std::string& name;
-        const nlohmann::json& params;
-        const std::optional<std::string>& idempotency_key;
-        const std::string& fingerprint;
+        std::string player_id;
+        std::string name;
+        nlohmann::json params;
+        std::optional<std::string> idempotency_key;
+        std::string fingerprint;
     };
-    FunctionAnswer run_once(const ServerFunction& function, const FunctionParams& checked,
-                            const Call& call);
+    struct Run;
+    // The change that a run makes; it refers to the run.
+    PlayerChange change_of(Run& run);
+    void submit(const std::shared_ptr<Run>& run);
     // The stored answer when the idempotency key was used before.
     std::optional<FunctionAnswer> replay(Transaction& tx, const Call& call) const;
     // The idempotency record of a run, when the call has a key.

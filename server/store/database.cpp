@@ -1,5 +1,8 @@
 #include "server/store/database.h"
 
+#include <condition_variable>
+#include <mutex>
+
 #include "server/store/migrations.h"
 #include "server/store/postgres/postgres_database.h"
 #include "server/store/sqlite/sqlite_database.h"
@@ -56,6 +59,25 @@ void Database::record_statement(std::chrono::steady_clock::duration spent) {
     nanoseconds_.fetch_add(static_cast<std::uint64_t>(
                                std::chrono::duration_cast<std::chrono::nanoseconds>(spent).count()),
                            std::memory_order_relaxed);
+}
+
+void wait_for_write(const std::function<void(WriteDone)>& start) {
+    // A mutex and condition rather than a semaphore: libstdc++'s semaphore spins on
+    // sched_yield before it sleeps, and with dozens of database threads waiting for writes that
+    // spinning took a sixth of the server's time.
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    std::exception_ptr failure;
+    start([&](std::exception_ptr outcome) {
+        std::lock_guard lock(mutex);
+        failure = std::move(outcome);
+        done = true;
+        finished.notify_one();
+    });
+    std::unique_lock lock(mutex);
+    finished.wait(lock, [&] { return done; });
+    if (failure) std::rethrow_exception(failure);
 }
 
 void Database::queue_write(std::function<void(Transaction&)> work, WriteDone done) {

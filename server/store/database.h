@@ -87,6 +87,10 @@ enum class Dialect { sqlite, postgresql };
 // Told once a queued write transaction has committed (null) or what undid it.
 using WriteDone = std::function<void(std::exception_ptr failure)>;
 
+// Calls `start` with a WriteDone, waits until that has been called (once, from any thread) and
+// rethrows the failure it was given.
+void wait_for_write(const std::function<void(WriteDone)>& start);
+
 // A store: a pool of connections to one database.
 class Database {
   public:

@@ -81,6 +81,9 @@ SqliteDatabase::~SqliteDatabase() {
     }
     checkpoint_wake_.notify_all();
     checkpoint_thread_.join();
+    // The call-backs of the last writes may queue more (a player's next batch): the writer
+    // stays reachable until it has finished them all.
+    writer_->stop();
     writer_.reset();
 }
 

@@ -11,41 +11,38 @@ SqliteWriter::SqliteWriter(std::unique_ptr<SqliteConnection> connection, Databas
 }
 
 SqliteWriter::~SqliteWriter() {
+    stop();
+}
+
+void SqliteWriter::stop() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
     }
     queued_.notify_one();
-    thread_.join();
+    if (thread_.joinable()) thread_.join();
 }
 
 void SqliteWriter::run(const std::function<void(Transaction&)>& work) {
     if (std::this_thread::get_id() == thread_.get_id()) {
         throw std::logic_error("a write transaction started another write transaction");
     }
-    // A mutex and condition rather than a semaphore: libstdc++'s semaphore spins on
-    // sched_yield before it sleeps, and with dozens of database threads waiting here that
-    // spinning took a sixth of the server's time.
-    std::mutex mutex;
-    std::condition_variable finished;
-    bool done = false;
-    std::exception_ptr failure;
-    queue([&work](Transaction& tx) { work(tx); },
-          [&](std::exception_ptr outcome) {
-              std::lock_guard lock(mutex);
-              failure = std::move(outcome);
-              done = true;
-              finished.notify_one();
-          });
-    std::unique_lock lock(mutex);
-    finished.wait(lock, [&] { return done; });
-    if (failure) std::rethrow_exception(failure);
+    wait_for_write(
+        [&](WriteDone done) { queue([&work](Transaction& tx) { work(tx); }, std::move(done)); });
 }
 
 void SqliteWriter::queue(std::function<void(Transaction&)> work, WriteDone done) {
+    bool queued = false;
     {
         std::lock_guard lock(mutex_);
-        queue_.push_back(Job{std::move(work), std::move(done), nullptr});
+        if (!stopped_) {
+            queue_.push_back(Job{std::move(work), std::move(done), nullptr});
+            queued = true;
+        }
+    }
+    if (!queued) {
+        return done(std::make_exception_ptr(
+            DatabaseError(DatabaseError::Kind::unavailable, "the SQLite store is closed")));
     }
     queued_.notify_one();
 }
@@ -56,7 +53,10 @@ void SqliteWriter::loop() {
         {
             std::unique_lock lock(mutex_);
             queued_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
-            if (queue_.empty()) return;
+            if (queue_.empty()) {
+                stopped_ = true;
+                return;
+            }
             while (!queue_.empty() && group.size() < max_group_) {
                 group.push_back(std::move(queue_.front()));
                 queue_.pop_front();

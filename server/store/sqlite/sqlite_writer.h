@@ -24,7 +24,7 @@ class SqliteWriter {
   public:
     SqliteWriter(std::unique_ptr<SqliteConnection> connection, Database& owner,
                  std::size_t max_group);
-    // Finishes the queued work (calling back each), then stops the thread.
+    // As stop().
     ~SqliteWriter();
     SqliteWriter(const SqliteWriter&) = delete;
     SqliteWriter& operator=(const SqliteWriter&) = delete;
@@ -33,8 +33,12 @@ class SqliteWriter {
     // the work.
     void run(const std::function<void(Transaction&)>& work);
     // Queues the work for the next group and returns at once. `done` runs on the writer thread
-    // once the group has committed, with null, or with what undid the work.
+    // once the group has committed, with null, or with what undid the work; once the writer has
+    // stopped, on this thread with an error, before returning.
     void queue(std::function<void(Transaction&)> work, WriteDone done);
+    // Finishes the queued work (calling back each), also what the call-backs queue, then stops
+    // the thread. Idempotent.
+    void stop();
 
   private:
     struct Job {
@@ -52,6 +56,7 @@ class SqliteWriter {
     std::condition_variable queued_;
     std::deque<Job> queue_;
     bool stopping_ = false;
+    bool stopped_ = false;
     std::thread thread_;
 };
 

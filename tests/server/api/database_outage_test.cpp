@@ -167,6 +167,51 @@ TEST_F(QueuedSignInTest, StoppingAnswersQueuedSignInsOnceTheyAreStored) {
     EXPECT_EQ(sessions_of_the_device(), 2);
 }
 
+// Server-function runs on SQLite are handed to the writer by the I/O thread the same way. Two
+// runs of one player: the second waits in the player's queue and goes to the writer only once
+// the first has committed, which is while the server stops.
+class QueuedFunctionRunTest : public QueuedSignInTest {
+  protected:
+    void send_credit(support::LoopbackConnection& connection) {
+        const std::string body = R"({"params":{"amount":5}})";
+        ASSERT_TRUE(connection.send(
+            "POST /v1/functions/AddMoney HTTP/1.1\r\nHost: t\r\nAuthorization: Bearer " + token +
+            "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
+            "\r\n\r\n" + body));
+        EXPECT_EQ(server->client().get("/v1/account", token).status, 200);
+    }
+
+    std::int64_t money(const std::string& player_id) {
+        auto rows = with_read(*db, [&](Transaction& tx) {
+            return tx.query("SELECT amount FROM balances WHERE player_id = $1 AND code = 'MO'",
+                            {player_id});
+        });
+        return rows.empty() ? 0 : rows[0].integer(0);
+    }
+};
+
+TEST_F(QueuedFunctionRunTest, StoppingAnswersQueuedRunsOnceTheyAreStored) {
+    const std::string player_id = server->player_of(token);
+    const std::int64_t before = money(player_id);
+    support::LoopbackConnection first(server->port());
+    support::LoopbackConnection second(server->port());
+    std::future<void> stopped;
+    {
+        WritesFail waiting(*db, sqlite_store);
+        send_credit(first);
+        send_credit(second);
+        stopped = std::async(std::launch::async, [this] { server->stop(); });
+        EXPECT_EQ(stopped.wait_for(200ms), std::future_status::timeout)
+            << "stop() returned while runs were queued";
+    }
+    const support::Answer first_answer = first.read_answer();
+    const support::Answer second_answer = second.read_answer();
+    stopped.get();
+    ASSERT_EQ(first_answer.status, 200) << first_answer.body;
+    ASSERT_EQ(second_answer.status, 200) << second_answer.body;
+    EXPECT_EQ(money(player_id), before + 10);
+}
+
 TEST(PostgresReconnectTest, PooledConnectionsLostToARestartAreRenewedWithoutFailingARequest) {
     std::string reason;
     if (TestDatabase::unavailable(postgresql_store, reason)) GTEST_SKIP() << reason;

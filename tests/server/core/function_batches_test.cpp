@@ -59,6 +59,19 @@ class FunctionBatchesTest : public DatabaseFixture {
         held.acquire();
     }
 
+    // A run of P, answered once it has committed.
+    FunctionAnswer run_and_wait(const std::string& name, const json& params) {
+        FunctionAnswer answer;
+        wait_for_write([&](WriteDone done) {
+            functions->start("P", name, params, std::nullopt,
+                             [&answer, done](FunctionAnswer given, std::exception_ptr failure) {
+                                 answer = std::move(given);
+                                 done(failure);
+                             });
+        });
+        return answer;
+    }
+
     // Each run starts once the one before has arrived; the first two may swap, as either may
     // lead.
     void queue(const std::vector<std::pair<std::string, json>>& runs) {
@@ -66,7 +79,7 @@ class FunctionBatchesTest : public DatabaseFixture {
         for (std::size_t i = 0; i < runs.size(); ++i) {
             threads.emplace_back([this, i, run = runs[i]] {
                 try {
-                    const auto answer = functions->run("P", run.first, run.second, std::nullopt);
+                    const FunctionAnswer answer = run_and_wait(run.first, run.second);
                     outcomes[i] = Outcome{answer.status, answer.body};
                 } catch (const std::exception& failure) {
                     outcomes[i] = Outcome{0, std::string("failed: ") + failure.what()};
@@ -227,7 +240,7 @@ TEST_P(FunctionBatchesTest, AFailedBatchLeavesNoBalanceChange) {
         tx.execute_script(postgresql ? "DROP TRIGGER refuse_log ON event_log"
                                      : "DROP TRIGGER refuse_log");
     });
-    const auto answer = functions->run("P", "SubCurrency", gold(100), std::nullopt);
+    const auto answer = run_and_wait("SubCurrency", gold(100));
     EXPECT_EQ(answer.status, 200) << answer.body;
     EXPECT_EQ(balance("GO"), 0);
 }

@@ -8,6 +8,7 @@
 
 #include "server/store/migrations.h"
 #include "support/database_fixture.h"
+#include "support/held_write_lock.h"
 #include "support/test_server.h"
 
 namespace server::testing {
@@ -296,15 +297,7 @@ TEST(SqliteWriter, ClosingTheStoreFinishesTheQueuedWritesAndTellsEach) {
     TestDatabase database(sqlite_store);
     auto db = open_database(database.url(), DatabaseOptions{});
     auto holder = open_database(database.url(), DatabaseOptions{});
-    std::promise<void> held;
-    std::promise<void> release;
-    auto holding = std::async(std::launch::async, [&] {
-        holder->run_write([&](Transaction&) {
-            held.set_value();
-            release.get_future().wait();
-        });
-    });
-    held.get_future().wait();
+    HeldWriteLock held(*holder);
     std::atomic<int> committed{0};
     for (int i = 0; i < 3; ++i) {
         db->queue_write(
@@ -318,8 +311,7 @@ TEST(SqliteWriter, ClosingTheStoreFinishesTheQueuedWritesAndTellsEach) {
     }
     auto closed = std::async(std::launch::async, [&] { db.reset(); });
     EXPECT_EQ(closed.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
-    release.set_value();
-    holding.get();
+    held.release();
     closed.get();
     EXPECT_EQ(committed.load(), 3);
     auto rows = with_read(*holder, [](Transaction& tx) {
