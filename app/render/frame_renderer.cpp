@@ -17,9 +17,10 @@ void FrameRenderer::drawScene(const RenderList& scene, const RenderSettings& set
     glStencilMask(0xFF);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     if (!scene.hasCamera) return;
-    // The low quality level also draws round shapes coarser.
-    litPass_.draw(meshes_, scene,
-                  settings.qualityLevel <= 0 ? MeshDetail::coarse : MeshDetail::fine);
+    // The low quality level also draws round shapes no finer than their coarse form.
+    meshes_.upload(scene, viewportHeight,
+                   settings.qualityLevel <= 0 ? MeshDetail::coarse : MeshDetail::fine);
+    litPass_.draw(meshes_, scene);
     if (settings.shadows && scene.light.castsShadows) shadows_.draw(meshes_, scene);
     sprites_.assign(scene.particles.begin(), scene.particles.end());
     if (settings.bloom) addGlowHalos(scene, settings.bloomIntensity, sprites_);
@@ -28,7 +29,6 @@ void FrameRenderer::drawScene(const RenderList& scene, const RenderSettings& set
 
 void FrameRenderer::render(const RenderList& scene, const UiDrawList& ui,
                            const RenderSettings& settings, const FrameOutput& output) {
-    meshes_.upload(scene);
     const float scale = sceneScale(settings.qualityLevel);
     if (scale == 1.0f) {
         glBindFramebuffer(GL_FRAMEBUFFER, output.framebuffer);

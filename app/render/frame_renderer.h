@@ -24,9 +24,10 @@ struct FrameOutput {
 };
 
 // Renders one frame: the lit meshes, their ground shadows, the particles with the glow halos of
-// bloom, and the UI on top. On quality level 0 the 3D view is drawn at half resolution off
-// screen, with coarser round shapes, and stretched over the output; the UI keeps full
-// resolution.
+// bloom, and the UI on top. Round shapes are drawn in coarser forms where they are small on
+// screen (meshDetailOnScreen). On quality level 0 the 3D view is drawn at half resolution off
+// screen, with round shapes no finer than their coarse form, and stretched over the output; the
+// UI keeps full resolution.
 class FrameRenderer {
   public:
     FrameRenderer();

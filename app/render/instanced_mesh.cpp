@@ -12,8 +12,8 @@ const void* offset(size_t bytes) {
 
 }  // namespace
 
-InstancedMesh::InstancedMesh(const MeshGeometry& fine, const MeshGeometry& coarse)
-    : instances_(makeBuffer()), fine_(makeForm(fine)), coarse_(makeForm(coarse)) {}
+InstancedMesh::InstancedMesh(const MeshGeometry& lit, const MeshGeometry& shadow)
+    : instances_(makeBuffer()), lit_(makeForm(lit)), shadow_(makeForm(shadow)) {}
 
 InstancedMesh::Form InstancedMesh::makeForm(const MeshGeometry& geometry) const {
     Form form{makeVertexArray(), makeBuffer(), makeBuffer(),
@@ -77,11 +77,11 @@ void InstancedMesh::drawForm(const Form& form, GLsizei count) const {
 }
 
 void InstancedMesh::draw() const {
-    drawForm(fine_, instanceCount_);
+    drawForm(lit_, instanceCount_);
 }
 
-void InstancedMesh::drawCoarse(size_t count) const {
-    drawForm(coarse_, static_cast<GLsizei>(std::min(static_cast<size_t>(instanceCount_), count)));
+void InstancedMesh::drawShadow(size_t count) const {
+    drawForm(shadow_, static_cast<GLsizei>(std::min(static_cast<size_t>(instanceCount_), count)));
 }
 
 }  // namespace app

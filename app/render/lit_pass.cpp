@@ -53,7 +53,7 @@ void main() {
 
 LitPass::LitPass() : program_("lit meshes", kVertex, kFragment) {}
 
-void LitPass::draw(const MeshSet& meshes, const RenderList& list, MeshDetail detail) const {
+void LitPass::draw(const MeshSet& meshes, const RenderList& list) const {
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
@@ -74,7 +74,7 @@ void LitPass::draw(const MeshSet& meshes, const RenderList& list, MeshDetail det
     program_.set("uCameraForward", list.camera.forward);
     program_.set("uFogColour", list.clearColour);
     program_.set("uFogDensity", fogDensity);
-    meshes.draw(detail);
+    meshes.draw();
     glDisable(GL_CULL_FACE);
 }
 

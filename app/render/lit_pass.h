@@ -11,7 +11,7 @@ class LitPass {
   public:
     LitPass();
 
-    void draw(const MeshSet& meshes, const RenderList& list, MeshDetail detail) const;
+    void draw(const MeshSet& meshes, const RenderList& list) const;
 
     float fogDensity = 0.012f;
 

@@ -15,7 +15,15 @@ struct Divisions {
 };
 
 Divisions divisionsFor(MeshDetail detail) {
-    return detail == MeshDetail::fine ? Divisions{8, 6} : Divisions{6, 4};
+    switch (detail) {
+        case MeshDetail::fine:
+            return {8, 6};
+        case MeshDetail::coarse:
+            return {6, 4};
+        case MeshDetail::minimal:
+            return {4, 2};
+    }
+    return {8, 6};
 }
 
 void addQuad(MeshGeometry& mesh, glm::vec3 corner, glm::vec3 edgeU, glm::vec3 edgeV,
@@ -51,17 +59,36 @@ MeshGeometry plane() {
     return mesh;
 }
 
-// Connects ring r to ring r + 1 (each segments + 1 vertices, the seam duplicated), where the
-// rings run from top to bottom so that the winding faces outward.
+std::uint16_t vertexIndex(int index) {
+    return static_cast<std::uint16_t>(index);
+}
+
+// Connects rings of `segments` vertices each, one after the other from `firstVertex` and from
+// top to bottom, so that the winding faces outward; each ring closes on its first vertex.
 void stitchRings(MeshGeometry& mesh, int firstVertex, int ringCount, int segments) {
-    const int stride = segments + 1;
     for (int r = 0; r + 1 < ringCount; ++r) {
+        const int ring = firstVertex + r * segments;
         for (int s = 0; s < segments; ++s) {
-            auto a = static_cast<std::uint16_t>(firstVertex + r * stride + s);
-            auto b = static_cast<std::uint16_t>(a + stride);
-            auto c = static_cast<std::uint16_t>(b + 1);
-            auto d = static_cast<std::uint16_t>(a + 1);
+            const int next = (s + 1) % segments;
+            auto a = vertexIndex(ring + s);
+            auto b = vertexIndex(ring + segments + s);
+            auto c = vertexIndex(ring + segments + next);
+            auto d = vertexIndex(ring + next);
             mesh.indices.insert(mesh.indices.end(), {a, d, c, a, c, b});
+        }
+    }
+}
+
+// Joins `pole` to the ring of `segments` vertices from `firstVertex`, outward for a pole on top
+// (`top`) or at the bottom.
+void addFan(MeshGeometry& mesh, int pole, int firstVertex, int segments, bool top) {
+    for (int s = 0; s < segments; ++s) {
+        auto a = vertexIndex(firstVertex + s);
+        auto b = vertexIndex(firstVertex + (s + 1) % segments);
+        if (top) {
+            mesh.indices.insert(mesh.indices.end(), {vertexIndex(pole), b, a});
+        } else {
+            mesh.indices.insert(mesh.indices.end(), {a, b, vertexIndex(pole)});
         }
     }
 }
@@ -73,11 +100,13 @@ glm::vec3 around(int segment, int segments) {
 }
 
 // A sphere of radius 0.5 whose upper half is lifted by `lift` and lower half lowered by it:
-// lift 0 is the sphere, lift 0.5 the capsule of height 2.
+// lift 0 is the sphere, lift 0.5 the capsule of height 2. Each pole is one vertex joined to
+// its ring by a fan, so no triangle has zero area.
 MeshGeometry stretchedSphere(float lift, Divisions d) {
     MeshGeometry mesh;
     const int half = d.rings / 2;
-    for (int r = 0; r <= d.rings; ++r) {
+    mesh.vertices.push_back({{0.0f, 0.5f + lift, 0.0f}, {0.0f, 1.0f, 0.0f}});
+    for (int r = 1; r < d.rings; ++r) {
         // The equator ring is emitted twice on the capsule so the straight part gets no
         // bent normals.
         int copies = (r == half && lift > 0.0f) ? 2 : 1;
@@ -87,40 +116,36 @@ MeshGeometry stretchedSphere(float lift, Divisions d) {
             float y = std::cos(polar);
             float ringRadius = std::sin(polar);
             float offset = (r < half || (r == half && copy == 0 && lift > 0.0f)) ? lift : -lift;
-            for (int s = 0; s <= d.segments; ++s) {
+            for (int s = 0; s < d.segments; ++s) {
                 glm::vec3 dir = around(s, d.segments);
                 glm::vec3 normal{dir.x * ringRadius, y, dir.z * ringRadius};
                 mesh.vertices.push_back({0.5f * normal + glm::vec3(0.0f, offset, 0.0f), normal});
             }
         }
     }
-    int ringCount = static_cast<int>(mesh.vertices.size()) / (d.segments + 1);
-    stitchRings(mesh, 0, ringCount, d.segments);
+    const int bottom = static_cast<int>(mesh.vertices.size());
+    mesh.vertices.push_back({{0.0f, -0.5f - lift, 0.0f}, {0.0f, -1.0f, 0.0f}});
+    const int ringCount = (bottom - 1) / d.segments;
+    addFan(mesh, 0, 1, d.segments, true);
+    stitchRings(mesh, 1, ringCount, d.segments);
+    addFan(mesh, bottom, bottom - d.segments, d.segments, false);
     return mesh;
 }
 
 void addCap(MeshGeometry& mesh, float y, float normalY, int segments) {
-    auto centre = static_cast<std::uint16_t>(mesh.vertices.size());
+    const int centre = static_cast<int>(mesh.vertices.size());
     mesh.vertices.push_back({{0.0f, y, 0.0f}, {0.0f, normalY, 0.0f}});
-    for (int s = 0; s <= segments; ++s) {
+    for (int s = 0; s < segments; ++s) {
         mesh.vertices.push_back(
             {0.5f * around(s, segments) + glm::vec3(0.0f, y, 0.0f), {0, normalY, 0}});
     }
-    for (int s = 0; s < segments; ++s) {
-        auto a = static_cast<std::uint16_t>(centre + 1 + s);
-        auto b = static_cast<std::uint16_t>(a + 1);
-        if (normalY > 0) {
-            mesh.indices.insert(mesh.indices.end(), {centre, b, a});
-        } else {
-            mesh.indices.insert(mesh.indices.end(), {centre, a, b});
-        }
-    }
+    addFan(mesh, centre, centre + 1, segments, normalY > 0);
 }
 
 MeshGeometry cylinder(Divisions d) {
     MeshGeometry mesh;
     for (float y : {0.5f, -0.5f}) {
-        for (int s = 0; s <= d.segments; ++s) {
+        for (int s = 0; s < d.segments; ++s) {
             glm::vec3 dir = around(s, d.segments);
             mesh.vertices.push_back({0.5f * dir + glm::vec3(0.0f, y, 0.0f), dir});
         }

@@ -19,8 +19,12 @@ struct MeshGeometry {
     std::vector<std::uint16_t> indices;
 };
 
-// How finely round shapes are divided: `fine` for the lit view, `coarse` for ground shadows.
-enum class MeshDetail { fine, coarse };
+// How finely round shapes are divided, from the finest form to the least: the lit view draws
+// each round shape in the least form whose outline keeps within a pixel of the fine one's (see
+// meshDetailOnScreen), ground shadows in the coarse form or less.
+enum class MeshDetail { fine, coarse, minimal };
+
+inline constexpr int kMeshDetailCount = 3;
 
 // The unit form of a shape, centred on the origin (see engine::unitExtent for its size).
 MeshGeometry buildMesh(engine::MeshShape shape, MeshDetail detail = MeshDetail::fine);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <span>
 #include <vector>
 
@@ -8,20 +9,30 @@
 
 namespace app {
 
-// One instanced mesh per shape; uploaded once a frame, drawn by every pass that needs them.
+// One instanced mesh per shape and form (round shapes come in every MeshDetail); uploaded once
+// a frame, drawn by every pass that needs them.
 class MeshSet {
   public:
     MeshSet();
 
-    // Uploads each shape's instances with those that cast ground shadows first.
-    void upload(const RenderList& list);
-    void draw(MeshDetail detail = MeshDetail::fine) const;
-    // The shapes that rise above the ground, in the coarse forms (see castsGroundShadow).
+    // Uploads each shape's instances, a round one in the least detailed form that its size on
+    // a viewport `viewportHeight` pixels high allows (meshDetailOnScreen), never finer than
+    // `finest`; within each form those that cast ground shadows first.
+    void upload(const RenderList& list, float viewportHeight, MeshDetail finest = MeshDetail::fine);
+    void draw() const;
+    // The shapes that rise above the ground (see castsGroundShadow), in the coarse form or
+    // the less detailed one they are drawn in.
     void drawShadowCasters() const;
 
   private:
-    std::vector<InstancedMesh> meshes_;
-    std::vector<size_t> casterCounts_;
+    struct Form {
+        engine::MeshShape shape;
+        MeshDetail detail;
+        InstancedMesh mesh;
+        size_t casters = 0;
+    };
+    std::vector<Form> forms_;
+    std::array<std::vector<MeshInstance>, kMeshDetailCount> byDetail_;
     std::vector<MeshInstance> ordered_;
 };
 

@@ -4,6 +4,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "app/render/mesh_detail.h"
 #include "gl_test_context.h"
 #include "render/test_camera.h"
 
@@ -132,6 +133,55 @@ INSTANTIATE_TEST_SUITE_P(Floors, FloorShadowTest,
                          ::testing::Values(MeshShape::plane, MeshShape::box), [](const auto& info) {
                              return std::string(engine::meshShapeName(info.param));
                          });
+
+// Seen from high above, balls big enough and small enough to be drawn in each of their forms:
+// each shows in its colour and throws its shadow onto the floor to its right.
+TEST_F(FrameRendererTest, RoundShapesInEveryFormShowAndCastTheirShadows) {
+    scene.of(MeshShape::box).clear();
+    scene.light.direction = {1.0f, -1.0f, 0.0f};
+    scene.camera =
+        testing::cameraView({0, 30, 0}, glm::quatLookAtLH(glm::vec3(0, -1, 0), {0, 0, 1}), 60.0f,
+                            320.0f / 240.0f, 0.1f, 200.0f);
+    struct Ball {
+        glm::vec3 position;
+        float size;
+        glm::vec3 colour;
+        MeshDetail form;
+    };
+    const Ball balls[] = {{{-8.0f, 1.8f, 0.0f}, 3.0f, {0.9f, 0.1f, 0.1f}, MeshDetail::fine},
+                          {{0.0f, 0.8f, 0.0f}, 1.0f, {0.1f, 0.9f, 0.1f}, MeshDetail::coarse},
+                          {{8.0f, 0.55f, 0.0f}, 0.5f, {0.1f, 0.1f, 0.9f}, MeshDetail::minimal}};
+    const glm::mat4 viewProjection = scene.camera.projection * scene.camera.view;
+    for (const Ball& ball : balls) {
+        scene.of(MeshShape::sphere)
+            .push_back(instance(ball.position, glm::vec3(ball.size), ball.colour));
+        ASSERT_EQ(meshDetailOnScreen(MeshShape::sphere, scene.of(MeshShape::sphere).back().model,
+                                     viewProjection, static_cast<float>(kSize.y)),
+                  ball.form)
+            << "the ball of size " << ball.size;
+    }
+    auto [shadowed, plain] = renderWithAndWithout(&RenderSettings::shadows);
+    auto pixelAt = [&](const Image& picture, glm::vec3 world) {
+        glm::vec4 clip = viewProjection * glm::vec4(world, 1.0f);
+        glm::vec2 ndc = glm::vec2(clip) / clip.w;
+        return picture.pixel(static_cast<int>((ndc.x * 0.5f + 0.5f) * kSize.x),
+                             static_cast<int>((0.5f - ndc.y * 0.5f) * kSize.y));
+    };
+    for (const Ball& ball : balls) {
+        const glm::u8vec4 centre = pixelAt(plain, ball.position);
+        const int own = ball.colour.r > 0.5f ? 0 : ball.colour.g > 0.5f ? 1 : 2;
+        for (int other = 0; other < 3; ++other) {
+            if (other != own) {
+                EXPECT_GT(centre[own], centre[other] + 40) << "the ball of size " << ball.size;
+            }
+        }
+        // The light falls at 45 degrees: the shadow's middle lies as far to the right as the
+        // ball is high.
+        const glm::vec3 ground{ball.position.x + ball.position.y, 0.0f, ball.position.z};
+        EXPECT_LT(brightness(pixelAt(shadowed, ground)) + 60, brightness(pixelAt(plain, ground)))
+            << "the shadow of the ball of size " << ball.size;
+    }
+}
 
 TEST_F(FrameRendererTest, BloomSpreadsLightAroundEmissiveObjects) {
     scene.of(MeshShape::box).clear();
