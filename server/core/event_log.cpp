@@ -21,6 +21,11 @@ constexpr const char* insert_rows_sqlite =
     "json_extract(value, '$[2]'), json_extract(value, '$[3]') FROM json_each($2), "
     "(SELECT COALESCE(MAX(run), 0) AS run FROM event_log WHERE player_id = $1) AS last "
     "ORDER BY key";
+// A batch of one run (most batches), without the JSON; answers the run's number.
+constexpr const char* insert_row_sqlite =
+    "INSERT INTO event_log (player_id, run, function_name, parameters, outcome, created_at) "
+    "SELECT $1, COALESCE(MAX(run), 0) + 1, $2, $3, $4, $5 FROM event_log WHERE player_id = $1 "
+    "RETURNING run";
 
 }  // namespace
 
@@ -44,21 +49,40 @@ void EventLog::add(const std::string& player_id, const std::string& function_nam
 }
 
 void EventLog::write(Transaction& tx, const std::string& player_id) {
-    std::string rows;
+    nlohmann::json rows;
     {
         std::lock_guard lock(mutex_);
-        rows = pending_.at(player_id).dump();
+        rows = pending_.at(player_id);
     }
-    if (rows == "[]") return;
+    if (rows.empty()) return;
+    if (dialect_ == Dialect::sqlite && rows.size() == 1)
+        return write_one_sqlite(tx, player_id, rows[0]);
     // Neither answer is needed, and a failure of either fails the whole batch.
     tx.send(dialect_ == Dialect::postgresql ? insert_rows_postgresql : insert_rows_sqlite,
-            {player_id, rows});
+            {player_id, rows.dump()});
     // Runs are numbered without gaps, so the rows kept are those above the last number less
     // the rows kept: found from the index's last entry, without reading them.
     tx.send(
         "DELETE FROM event_log WHERE player_id = $1 AND run <= (SELECT MAX(run) FROM event_log "
         "WHERE player_id = $1) - $2",
         {player_id, static_cast<std::int64_t>(rows_kept_)});
+}
+
+void EventLog::write_one_sqlite(Transaction& tx, const std::string& player_id,
+                                const nlohmann::json& row) {
+    // On SQLite an answer costs no round trip: the run's number tells whether the player has
+    // rows to trim at all, which until its log is full it has not.
+    const std::int64_t run =
+        tx.query(insert_row_sqlite,
+                 {player_id, row[0].get<std::string>(), row[1].get<std::string>(),
+                  row[2].get<std::string>(), row[3].get<std::int64_t>()})
+            .at(0)
+            .integer(0);
+    const auto kept = static_cast<std::int64_t>(rows_kept_);
+    if (run > kept) {
+        tx.execute("DELETE FROM event_log WHERE player_id = $1 AND run <= $2",
+                   {player_id, run - kept});
+    }
 }
 
 void EventLog::end(const std::string& player_id) {

@@ -29,6 +29,8 @@ class EventLog {
     void end(const std::string& player_id);
 
   private:
+    void write_one_sqlite(Transaction& tx, const std::string& player_id, const nlohmann::json& row);
+
     Dialect dialect_;
     std::size_t rows_kept_;
     std::mutex mutex_;
