@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "app/bot/bot_steering.h"
+#include "engine/camera/camera.h"
 #include "engine/input/scripted_input.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/scene/runtime.h"
@@ -188,6 +189,16 @@ bool BotPlayer::tap(const std::string& widget) {
     return true;
 }
 
+void BotPlayer::lockOnto(const engine::Object& enemy) {
+    const engine::Camera* camera = engine::Camera::main(runtime_);
+    if (!camera || tapHeld_) return;
+    // Its middle: the object's origin is the centre of its capsule.
+    const engine::Vec3 seen = camera->worldToScreenPoint(enemy.transform().position());
+    if (seen.z <= 0.0f) return;
+    input_->setPointer(true, engine::Vec2{seen.x, seen.y});
+    tapHeld_ = true;
+}
+
 void BotPlayer::fight(engine::Object& player) {
     const double now = runtime_.time().time();
     const std::int64_t health = enemyHealth();
@@ -203,6 +214,10 @@ void BotPlayer::fight(engine::Object& player) {
         steer(engine::Vec2{0.0f});
         return;
     }
+    // The aim takes the enemy nearest the point ahead of the camera, which may be one behind
+    // cover while the nearest stands beside the player, between it and the camera: as a
+    // person would, the bot taps the nearest to lock onto it.
+    if (retarget && game::gameManager::nearestEnemy.get() != enemy) lockOnto(*enemy);
     const engine::Vec3 here = player.transform().position();
     const engine::Vec3 there = enemy->transform().position();
     const float distance = glm::distance(here, there);

@@ -32,7 +32,8 @@ namespace app {
 // countdown; while enemies live or come it holds fire, circles any enemy within 4 m (diving
 // past one within 2 m, every 2 s at most), walks up to the nearest when it is farther than 9 m
 // or when no enemy has been hit for 4 s (letting go of fire for a frame each second then, so
-// the aim, which keeps its target while fire is held, takes the enemy in front), right up to
+// the aim, which keeps its target while fire is held, takes the enemy in front, and tapping
+// the nearest enemy to lock onto it when the aim is on another), right up to
 // it after 12 s without a hit, and in between keeps moving around itself as the
 // tutorial pilot does (pilotCourse; a point not reached within 4 s is given up for another);
 // with the wave gone it picks up the armed drops, nearest first (passing one that opens no
@@ -55,6 +56,8 @@ class BotPlayer {
     bool answerGameOver();
     bool tap(const std::string& widget);
     void fight(engine::Object& player);
+    // Taps the enemy where the camera shows it, which locks the aim onto it.
+    void lockOnto(const engine::Object& enemy);
     // The stick toward the pilot's next point around `here`.
     engine::Vec2 wander(engine::Vec3 here, double now);
     void walkOn(engine::Object& player);
