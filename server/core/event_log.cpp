@@ -15,12 +15,12 @@ constexpr const char* insert_rows_postgresql =
     "SELECT $1, last.run + n, r->>0, r->>1, r->>2, (r->>3)::bigint "
     "FROM json_array_elements($2::json) WITH ORDINALITY AS runs(r, n), "
     "(SELECT COALESCE(MAX(run), 0) AS run FROM event_log WHERE player_id = $1) AS last ORDER BY n";
+// SQLite copies what an INSERT ... SELECT reads of its own table into a temporary table first:
+// the last run comes as $3, read before.
 constexpr const char* insert_rows_sqlite =
     "INSERT INTO event_log (player_id, run, function_name, parameters, outcome, created_at) "
-    "SELECT $1, last.run + key + 1, json_extract(value, '$[0]'), json_extract(value, '$[1]'), "
-    "json_extract(value, '$[2]'), json_extract(value, '$[3]') FROM json_each($2), "
-    "(SELECT COALESCE(MAX(run), 0) AS run FROM event_log WHERE player_id = $1) AS last "
-    "ORDER BY key";
+    "SELECT $1, $3 + key + 1, json_extract(value, '$[0]'), json_extract(value, '$[1]'), "
+    "json_extract(value, '$[2]'), json_extract(value, '$[3]') FROM json_each($2) ORDER BY key";
 // A batch of one run (most batches), without the JSON; answers the run's number.
 constexpr const char* insert_row_sqlite =
     "INSERT INTO event_log (player_id, run, function_name, parameters, outcome, created_at) "
@@ -58,8 +58,13 @@ void EventLog::write(Transaction& tx, const std::string& player_id) {
     if (dialect_ == Dialect::sqlite && rows.size() == 1)
         return write_one_sqlite(tx, player_id, rows[0]);
     // Neither answer is needed, and a failure of either fails the whole batch.
-    tx.send(dialect_ == Dialect::postgresql ? insert_rows_postgresql : insert_rows_sqlite,
-            {player_id, rows.dump()});
+    if (dialect_ == Dialect::postgresql) {
+        tx.send(insert_rows_postgresql, {player_id, rows.dump()});
+    } else {
+        const auto last = tx.query(
+            "SELECT COALESCE(MAX(run), 0) FROM event_log WHERE player_id = $1", {player_id});
+        tx.send(insert_rows_sqlite, {player_id, rows.dump(), last.at(0).integer(0)});
+    }
     // Runs are numbered without gaps, so the rows kept are those above the last number less
     // the rows kept: found from the index's last entry, without reading them.
     tx.send(

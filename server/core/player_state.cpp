@@ -14,10 +14,16 @@ namespace {
 
 constexpr std::int64_t most = std::numeric_limits<std::int32_t>::max();
 
+// One look-up of the key per reserved statistic: SQLite would build a temporary index for a list
+// of names.
 static_assert(rules::paragonUpgrades.size() == 4, "the load names each reserved statistic");
 constexpr const char* load_statement =
     "SELECT 0, code, amount FROM balances WHERE player_id = $1 UNION ALL "
-    "SELECT 1, name, value FROM statistics WHERE player_id = $1 AND name IN ($2, $3, $4, $5, $6)";
+    "SELECT 1, name, value FROM statistics WHERE player_id = $1 AND name = $2 UNION ALL "
+    "SELECT 1, name, value FROM statistics WHERE player_id = $1 AND name = $3 UNION ALL "
+    "SELECT 1, name, value FROM statistics WHERE player_id = $1 AND name = $4 UNION ALL "
+    "SELECT 1, name, value FROM statistics WHERE player_id = $1 AND name = $5 UNION ALL "
+    "SELECT 1, name, value FROM statistics WHERE player_id = $1 AND name = $6";
 
 // The rows come as one JSON array of [code, amount]; each balance is written as it now stands.
 constexpr const char* write_postgresql =
