@@ -1,7 +1,6 @@
 #include "engine/animation/animator.h"
 
 #include "engine/animation/animation_system.h"
-#include "engine/physics/rigid_body.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 
@@ -254,16 +253,8 @@ void Animator::evaluate(float dt) {
         advanceLayer(controller_->layers[i], layers_[i], dt);
     if (applyRootMotion) {
         const AnimatorState& state = *layers_.front().pose.state;
-        const Vec3 velocity = transform().rotation() * state.rootMotion * speed;
-        deltaPosition_ = velocity * dt;
-        RigidBody* body = object().getComponent<RigidBody>();
-        if (body && body->isActiveAndEnabled() && !body->isKinematic()) {
-            // Moving the transform would teleport the body, through walls as well; its
-            // velocity moves it in the next physics steps, against whatever it hits.
-            body->setVelocity({velocity.x, body->velocity().y, velocity.z});
-        } else {
-            transform().translate(deltaPosition_);
-        }
+        deltaPosition_ = transform().rotation() * state.rootMotion * (dt * speed);
+        transform().translate(deltaPosition_);
     }
 }
 

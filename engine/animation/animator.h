@@ -12,9 +12,7 @@
 //
 // Root motion: while applyRootMotion is on, the base layer's current state moves the object
 // by the state's rootMotion velocity (in the object's own axes) each frame; deltaPosition()
-// reports the last move either way. An object with a live dynamic RigidBody is moved by
-// physics instead: the body's horizontal velocity becomes the root motion's (its vertical
-// velocity stays the body's), so that colliders stop it.
+// reports the last move either way.
 
 #include "engine/animation/animator_controller.h"
 #include "engine/math/math.h"

@@ -3,7 +3,6 @@
 #include "engine/scene/runtime.h"
 
 #include "animation/humanoid_controller.h"
-#include "physics/physics_scene.h"
 
 #include <gtest/gtest.h>
 
@@ -162,53 +161,6 @@ TEST_F(AnimatorTest, RootMotionMovesTheObjectOnlyWhileOn) {
     EXPECT_NEAR(body.transform().position().z, 0.0f, 1e-4f);
     EXPECT_NEAR(anim.deltaPosition().x, 0.08f, 1e-5f);
 }
-
-// A diver facing +X at the origin, 0.4 s into the dive (4 m/s), with a wall whose near face
-// is at x = 1 or none.
-struct RootMotionCase {
-    const char* name;
-    enum class Body { none, dynamic, kinematic } body;
-    bool wall;
-    float minX, maxX;
-};
-
-class RootMotionTest : public ::testing::TestWithParam<RootMotionCase> {};
-
-TEST_P(RootMotionTest, MovesTheObjectAndABodyOnlyAsFarAsItsCollidersLet) {
-    const RootMotionCase& c = GetParam();
-    engine::testing::PhysicsScene s;
-    if (c.wall) s.box("wall", {1.25f, 0.0f, 0.0f}, {0.5f, 3.0f, 3.0f});
-    Object& diver = s.sphere("diver", Vec3{0.0f}, 0.5f);
-    diver.transform().setRotation(euler(0.0f, 90.0f, 0.0f));
-    if (c.body != RootMotionCase::Body::none) {
-        auto& body = diver.addComponent<RigidBody>();
-        body.setUseGravity(false);
-        body.setKinematic(c.body == RootMotionCase::Body::kinematic);
-    }
-    auto& anim = diver.addComponent<Animator>(humanoidController());
-    anim.applyRootMotion = true;
-    anim.setTrigger("Dive");
-    s.steps(20);
-    EXPECT_TRUE(anim.isInState("dive"));
-    const Vec3 at = diver.transform().position();
-    EXPECT_GE(at.x, c.minX);
-    EXPECT_LE(at.x, c.maxX);
-    EXPECT_NEAR(at.z, 0.0f, 1e-3f);
-    EXPECT_NEAR(anim.deltaPosition().x, 0.08f, 1e-5f);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Animator, RootMotionTest,
-    ::testing::Values(
-        // Without a body, or with a kinematic one, the transform moves by the motion itself.
-        RootMotionCase{"NoBody", RootMotionCase::Body::none, false, 1.6f - 1e-4f, 1.6f + 1e-4f},
-        RootMotionCase{"KinematicBody", RootMotionCase::Body::kinematic, false, 1.6f - 1e-4f,
-                       1.6f + 1e-4f},
-        // A dynamic body moves by velocity, one physics step behind the animation.
-        RootMotionCase{"DynamicBody", RootMotionCase::Body::dynamic, false, 1.4f, 1.6f},
-        // ... and stops at the wall, where a teleported body went into it.
-        RootMotionCase{"DynamicBodyAtAWall", RootMotionCase::Body::dynamic, true, 0.3f, 0.52f}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AnimatorTest, OnlyLiveAnimatorsAreAdvanced) {
     auto* system = runtime.scene().findModule<AnimationSystem>();

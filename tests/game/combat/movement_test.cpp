@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "engine/animation/animator.h"
-#include "engine/physics/box_collider.h"
 #include "engine/physics/rigid_body.h"
 #include "tests/game/combat/player_fixture.h"
 
@@ -254,42 +253,6 @@ TEST_F(MovementTest, ADiveLastsItsDurationAndBlocksFiring) {
     EXPECT_FALSE(anim().applyRootMotion);
     step();
     EXPECT_TRUE(steering->fireFlag());
-}
-
-TEST_F(MovementTest, ADiveGoesAsFarAsTheWallsLet) {
-    struct Case {
-        const char* what;
-        bool wall;          // 1 m thick, its near face 1.5 m ahead
-        float least, most;  // of the distance dived
-    };
-    const Case cases[] = {
-        {"on open floor", false, 2.0f, 50.0f},
-        // The dive moved the transform straight into and through walls, off the level's floor.
-        {"against a wall", true, 0.5f, 1.5f - 0.4f + 0.02f},
-    };
-    runtime.input().scripted().setDigitalStick(true);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        step(60);  // any earlier dive is over
-        engine::Object* wall = nullptr;
-        const engine::Vec3 start = steering->transform().position();
-        if (c.wall) {
-            wall = &runtime.scene().createObject("wall");
-            wall->transform().setPosition(start + engine::Vec3{0.0f, 0.6f, 2.0f});
-            wall->addComponent<engine::BoxCollider>().size = {6.0f, 3.0f, 1.0f};
-        }
-        runtime.input().scripted().setButton("Dive", true);
-        step();
-        runtime.input().scripted().setButton("Dive", false);
-        ASSERT_TRUE(diving());
-        step(60);
-        const engine::Vec3 moved = steering->transform().position() - start;
-        EXPECT_NEAR(moved.x, 0.0f, 1e-2);
-        EXPECT_GE(moved.z, c.least);
-        EXPECT_LE(moved.z, c.most);
-        EXPECT_TRUE(steering->IsGrounded());
-        if (wall) runtime.scene().destroy(*wall);
-    }
 }
 
 TEST_F(MovementTest, AFlickWhileFiringDivesAtTheFirstStillFrameAfterFiringStops) {
