@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -75,9 +76,12 @@ TEST_P(DatabaseTest, QueuedWritesAreToldOfTheirOwnOutcomeOnceCommitted) {
         bool failed = false;
         std::int64_t players_seen = -1;  // by another connection when told
     };
+    // Told under the lock and waited for on a condition: the call-back touches nothing of this
+    // test once it lets go of the lock (a promise set by it could still be in its set_value when
+    // the test returned and destroyed it).
     std::mutex mutex;
+    std::condition_variable all_told;
     std::vector<Told> told(3);
-    std::promise<void> all_told;
     int left = 3;
     auto seen = open_database(database->url(), DatabaseOptions{});
     auto queue = [&](std::size_t index, bool fail) {
@@ -95,13 +99,16 @@ TEST_P(DatabaseTest, QueuedWritesAreToldOfTheirOwnOutcomeOnceCommitted) {
                                          .integer(0);
                 std::lock_guard lock(mutex);
                 told[index] = {std::this_thread::get_id(), failure != nullptr, players};
-                if (--left == 0) all_told.set_value();
+                if (--left == 0) all_told.notify_all();
             });
     };
     queue(0, false);
     queue(1, true);
     queue(2, false);
-    all_told.get_future().wait();
+    {
+        std::unique_lock lock(mutex);
+        all_told.wait(lock, [&] { return left == 0; });
+    }
     for (std::size_t i = 0; i < told.size(); ++i) {
         SCOPED_TRACE("write " + std::to_string(i));
         EXPECT_EQ(told[i].failed, i == 1);
