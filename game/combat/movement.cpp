@@ -1,7 +1,12 @@
 #include "game/combat/movement.h"
 
+#include <cmath>
+#include <numbers>
+#include <optional>
+
 #include "engine/animation/animator.h"
 #include "engine/camera/camera.h"
+#include "engine/navigation/nav_world.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/runtime.h"
@@ -13,6 +18,33 @@
 #include "game/core/game_manager.h"
 
 namespace game {
+namespace {
+
+// The walkable point on the level of `feet` nearest to them, searched in rings a metre apart
+// out to `reach`: where the player stood may be inside a wall (the mesh keeps clear of walls),
+// and a nearest-point query from there prefers the mesh on the wall's top.
+std::optional<engine::Vec3> walkablePointNear(const engine::NavWorld& nav, engine::Vec3 feet,
+                                              float reach) {
+    constexpr int directions = 8;
+    constexpr float levelTolerance = 0.75f;
+    for (int ring = 0; ring <= static_cast<int>(reach); ++ring) {
+        std::optional<engine::Vec3> nearest;
+        for (int k = 0; k < (ring == 0 ? 1 : directions); ++k) {
+            const float angle =
+                2.0f * std::numbers::pi_v<float> * static_cast<float>(k) / directions;
+            const engine::Vec3 probe = feet + engine::Vec3{std::cos(angle), 0.0f, std::sin(angle)} *
+                                                  static_cast<float>(ring);
+            const auto hit = nav.samplePosition(probe, levelTolerance);
+            if (hit && (!nearest ||
+                        engine::length(hit->position - feet) < engine::length(*nearest - feet)))
+                nearest = hit->position;
+        }
+        if (nearest) return nearest;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
 
 void movement::awake() {
     engine::Object& self = object();
@@ -111,7 +143,9 @@ void movement::update() {
     // Neither firing at a target nor recharging: twice the pace.
     if (!fire && !recharging) motion *= 2.0f;
 
-    if (!IsGrounded()) {
+    const bool grounded = IsGrounded();
+    keepOnTheFloor(grounded);
+    if (!grounded) {
         if (isAlive && movable) rb->setVelocity({0.0f, -1.0f, 0.0f});
         raiseTargetingMode(false);
     } else if (isAlive && movable) {
@@ -122,6 +156,24 @@ void movement::update() {
         raiseTargetingMode(false);
     }
     showHealthBars();
+}
+
+void movement::keepOnTheFloor(bool grounded) {
+    if (!isAlive) return;
+    const engine::Vec3 at = transform().position();
+    if (grounded) {
+        footing_ = at;
+        return;
+    }
+    if (!footing_ || at.y > footing_->y - fallLimit) return;
+    engine::Vec3 back = *footing_;
+    if (const auto* nav = scene().findModule<engine::NavWorld>()) {
+        const engine::Vec3 feet{back.x, back.y - distToGround, back.z};
+        if (auto point = walkablePointNear(*nav, feet, footingReach))
+            back = {point->x, footing_->y, point->z};
+    }
+    transform().setPosition(back);
+    rb->setVelocity(engine::Vec3{0.0f});
 }
 
 void movement::steer(engine::Vec3 motion, bool recharging) {

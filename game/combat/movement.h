@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/math/math.h"
 #include "engine/scene/behaviour.h"
 #include "engine/scene/event.h"
@@ -52,6 +54,11 @@ class movement : public engine::Behaviour {
     // The auxiliary object "cameraGround", made on first use.
     engine::Ref<engine::Object> newTransform;
 
+    // Metres below where it last stood at which a falling player is put back on the floor.
+    static constexpr float fallLimit = 3.0f;
+    // How far from where it last stood the walkable point it is put back on may be.
+    static constexpr float footingReach = 10.0f;
+
     // A deflection shorter than this is a flick.
     static constexpr float flickSeconds = 0.25f;
     static constexpr int32_t minPace = 100;
@@ -78,12 +85,18 @@ class movement : public engine::Behaviour {
     void faceFlat(engine::Vec3 point);
     void steer(engine::Vec3 motion, bool recharging);
     void showHealthBars() const;
+    // Notes where a grounded player stands; puts a player fallen fallLimit below that back on
+    // the walkable point nearest to it (a body pushed into a wall can drop out of the level,
+    // and nothing else would ever bring it back).
+    void keepOnTheFloor(bool grounded);
 
     engine::Ref<playerProperties> player_;
     engine::Ref<targeting> targeting_;
     bool fireFlag_ = false;
     // "Dive" was pressed and the dive has not started yet (it waits as a flick does).
     bool diveKeyed_ = false;
+    // Where the player last stood on the ground.
+    std::optional<engine::Vec3> footing_;
 };
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/animation/animator.h"
+#include "engine/navigation/nav_surface.h"
 #include "engine/physics/rigid_body.h"
 #include "tests/game/combat/player_fixture.h"
 
@@ -361,6 +362,46 @@ TEST_F(MovementTest, TheFocusPointIsReadyWhenTheListenersRun) {
     EXPECT_NEAR(seen.x, expected.x, 1e-4);
     EXPECT_NEAR(seen.y, expected.y, 1e-4);
     EXPECT_NEAR(seen.z, expected.z, 1e-4);
+}
+
+TEST_F(MovementTest, APlayerBelowTheFloorIsPutBackWhereItLastStood) {
+    struct Case {
+        const char* what;
+        engine::Vec3 stood;
+        // A wall round where it stood, and a walkable mesh of the floor and the wall.
+        bool inAWall;
+    };
+    const Case cases[] = {
+        {"on open floor, no walkable mesh", {5.0f, 0.9f, 5.0f}, false},
+        // A dive pushed the player into a wall, along it and out below the level.
+        {"inside a wall, with a walkable mesh", {-5.0f, 0.9f, 0.0f}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.inAWall) {
+            engine::Object& wall = runtime.scene().createObject("wall");
+            wall.transform().setPosition({-5.0f, 1.5f, 0.0f});
+            wall.addComponent<engine::BoxCollider>().size = {2.0f, 3.0f, 2.0f};
+            runtime.scene().createObject("mesh").addComponent<engine::NavSurface>().buildNavMesh();
+        }
+        steering->transform().setPosition(c.stood);
+        step();
+        ASSERT_TRUE(steering->IsGrounded());
+        const engine::Vec3 stood = steering->transform().position();
+        steering->transform().setPosition({stood.x, stood.y - movement::fallLimit - 0.5f, stood.z});
+        step();
+        const engine::Vec3 back = steering->transform().position();
+        EXPECT_NEAR(back.y, stood.y, 0.05f);
+        EXPECT_TRUE(steering->IsGrounded());
+        if (c.inAWall) {
+            EXPECT_TRUE(std::abs(back.x - -5.0f) > 1.0f || std::abs(back.z) > 1.0f)
+                << "put back inside the wall, at " << back.x << ", " << back.z;
+            EXPECT_LT(engine::length(back - stood), movement::footingReach);
+        } else {
+            EXPECT_NEAR(back.x, stood.x, 0.05f);
+            EXPECT_NEAR(back.z, stood.z, 0.05f);
+        }
+    }
 }
 
 }  // namespace
