@@ -13,6 +13,7 @@
 #include "server/api/http_server.h"
 #include "server/api/metrics.h"
 #include "server/core/worker_pool.h"
+#include "server/store/read_pipeline.h"
 
 namespace server {
 namespace {
@@ -110,6 +111,9 @@ std::uint16_t Server::start() {
     http.request_timeout = settings_.request_timeout;
     http.shutdown_grace = settings_.shutdown_grace;
     http.reads_on_database_threads = parts->db->dialect() == Dialect::postgresql;
+    http.open_read_pipeline = [db = parts->db.get()](boost::asio::io_context& loop) {
+        return db->open_read_pipeline(loop);
+    };
     if (!settings_.metrics_listen.empty()) {
         const ListenAddress metrics = parse_listen_address(settings_.metrics_listen);
         http.operations_listener = true;

@@ -6,9 +6,13 @@
 #include "server/core/json_fields.h"
 #include "server/core/service_error.h"
 #include "server/store/database.h"
+#include "server/store/read_pipeline.h"
 
 namespace server {
 namespace {
+
+// A session that only the database could confirm, where the database must not be waited for.
+struct SessionNotCached {};
 
 HttpResponse error_response(const ServiceError& error) {
     HttpResponse response = json_response(error_body(error), error.status());
@@ -74,7 +78,7 @@ void Api::take_anonymous(const HttpRequest& request) {
     }
 }
 
-std::string Api::session_player(const HttpRequest& request) {
+std::string Api::session_player(const HttpRequest& request, bool cached_sessions_only) {
     constexpr std::string_view scheme = "Bearer ";
     const std::string& header = request.authorization;
     if (header.size() <= scheme.size() || header.compare(0, scheme.size(), scheme) != 0) {
@@ -85,6 +89,7 @@ std::string Api::session_player(const HttpRequest& request) {
     }
     const std::string token = header.substr(scheme.size());
     auto player = services_.sessions.cached_player_for(token);
+    if (!player && cached_sessions_only) throw SessionNotCached{};
     if (!player) {
         // Each look-up costs the database: an address gets only so many.
         take_anonymous(request);
@@ -130,6 +135,16 @@ ApiAnswer Api::handle(const HttpRequest& request, const RouteMatch& match) noexc
 
 void Api::start(const HttpRequest& request, const RouteMatch& match,
                 std::function<void(AnswerMaker)> ready) noexcept {
+    begin(request, match, nullptr, std::move(ready));
+}
+
+bool Api::start_pipelined(const HttpRequest& request, const RouteMatch& match, ReadPipeline& reads,
+                          std::function<void(AnswerMaker)> ready) noexcept {
+    return begin(request, match, &reads, std::move(ready));
+}
+
+bool Api::begin(const HttpRequest& request, const RouteMatch& match, ReadPipeline* reads,
+                std::function<void(AnswerMaker)> ready) noexcept {
     // The answer is built after the request is gone: it keeps copies of what it names.
     auto answer_with = [this, method = request.method, route = match.route, index = index_of(match),
                         ready = std::move(ready)](const std::string& player_id,
@@ -145,19 +160,25 @@ void Api::start(const HttpRequest& request, const RouteMatch& match,
     };
     std::string player_id;
     try {
-        const RequestContext context = checked(request, match);
+        RequestContext context = checked(request, match, reads != nullptr);
+        context.reads = reads;
         player_id = context.player_id;
-        match.route->queued(context, [answer_with, player_id](ResponseMaker make) {
+        const QueuedRouteHandler& handler = reads ? match.route->pipelined : match.route->queued;
+        handler(context, [answer_with, player_id](ResponseMaker make) {
             answer_with(player_id, std::move(make));
         });
+    } catch (const SessionNotCached&) {
+        return false;
     } catch (...) {
         answer_with(player_id, [failure = std::current_exception()]() -> HttpResponse {
             std::rethrow_exception(failure);
         });
     }
+    return true;
 }
 
-RequestContext Api::checked(const HttpRequest& request, const RouteMatch& match) {
+RequestContext Api::checked(const HttpRequest& request, const RouteMatch& match,
+                            bool cached_sessions_only) {
     const Route& route = *match.route;
     if (route.is_sign_in) {
         if (auto wait = sign_in_limiter_.take(request.remote_address)) {
@@ -169,7 +190,7 @@ RequestContext Api::checked(const HttpRequest& request, const RouteMatch& match)
     }
     if (!route.is_sign_in && !route.needs_session) take_anonymous(request);
     RequestContext context{request, match.path_values, {}};
-    if (route.needs_session) context.player_id = session_player(request);
+    if (route.needs_session) context.player_id = session_player(request, cached_sessions_only);
     check_body(request);
     return context;
 }
@@ -199,6 +220,8 @@ HttpResponse Api::answered(const std::string& method, const Route* route,
     const char* label = route ? route->pattern.c_str() : "unmatched";
     try {
         return make();
+    } catch (const ReadConnectionLost&) {
+        throw;  // for the caller of start_pipelined, which reads another way
     } catch (const ServiceError& error) {
         return error_response(error);
     } catch (const DatabaseError& error) {

@@ -51,6 +51,13 @@ class Api {
     // with what builds the answer: run that on the thread that answers the client.
     void start(const HttpRequest& request, const RouteMatch& match,
                std::function<void(AnswerMaker)> ready) noexcept;
+    // As start(), with the route's pipelined handler sending its read on `reads`. Answers false,
+    // having done nothing, when the request's session was not checked recently: looking it up
+    // would wait for the database, which the thread that owns `reads` must not. The answer's
+    // maker throws ReadConnectionLost when the read's connection was lost before it was
+    // answered: the caller then runs the request another way.
+    bool start_pipelined(const HttpRequest& request, const RouteMatch& match, ReadPipeline& reads,
+                         std::function<void(AnswerMaker)> ready) noexcept;
     // The answer to a fault that even the error answer could not be built for.
     static HttpResponse fault_response();
     // An answer for a request refused before it reached a route (body too large, shutting down).
@@ -69,8 +76,14 @@ class Api {
     HttpResponse answered(const std::string& method, const Route* route, const ResponseMaker& make);
     // The context for the matched route's handler once the rate limits, the session and the
     // body pass; throws the refusal otherwise.
-    RequestContext checked(const HttpRequest& request, const RouteMatch& match);
-    std::string session_player(const HttpRequest& request);
+    // Starts the route's queued handler, or with `reads` its pipelined one; false as for
+    // start_pipelined.
+    bool begin(const HttpRequest& request, const RouteMatch& match, ReadPipeline* reads,
+               std::function<void(AnswerMaker)> ready) noexcept;
+    // With `cached_sessions_only`, throws SessionNotCached instead of looking a session up.
+    RequestContext checked(const HttpRequest& request, const RouteMatch& match,
+                           bool cached_sessions_only = false);
+    std::string session_player(const HttpRequest& request, bool cached_sessions_only);
     void take_anonymous(const HttpRequest& request);
     void check_body(const HttpRequest& request) const;
 

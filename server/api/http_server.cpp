@@ -17,6 +17,7 @@
 #include "server/api/metrics.h"
 #include "server/core/service_error.h"
 #include "server/core/worker_pool.h"
+#include "server/store/read_pipeline.h"
 
 namespace server {
 
@@ -155,6 +156,9 @@ class HttpServer::Impl {
     // connections still queued in them are destroyed (and delist themselves) first.
     std::vector<std::unique_ptr<net::io_context>> contexts_;
     std::vector<net::executor_work_guard<net::io_context::executor_type>> keep_running_;
+    // Each I/O thread's own database connection for reads (or null), beside its context;
+    // closed once the threads are joined.
+    std::vector<std::unique_ptr<ReadPipeline>> pipelines_;
     std::vector<std::unique_ptr<Listener>> listeners_;
     std::optional<net::steady_timer> sweep_timer_;
     // Touched only on the first context's thread, where the acceptors and sweeper run.
@@ -170,10 +174,11 @@ class Connection : public std::enable_shared_from_this<Connection> {
     // Made for a connection the server has admitted from the address, on the public listener or
     // on the operations one.
     Connection(tcp::socket socket, std::string remote_address, bool operations,
-               HttpServer::Impl& server)
+               HttpServer::Impl& server, ReadPipeline* reads)
         : socket_(std::move(socket)),
           server_(server),
           operations_(operations),
+          reads_(reads),
           // Unparsed bytes wait here: bounding it bounds a chunked body's trailer, which the
           // parser's header limit does not cover.
           buffer_(server.options().max_header_bytes),
@@ -337,9 +342,17 @@ class Connection : public std::enable_shared_from_this<Connection> {
                                              "The server is shutting down; try again shortly", 1),
                         false);
         }
+        if (match.route && match.route->pipelined && reads_ && reads_->usable()) {
+            auto shared_request = std::make_shared<HttpRequest>(std::move(request));
+            auto shared_match = std::make_shared<RouteMatch>(std::move(match));
+            no_deadline();
+            if (start_pipelined(shared_request, shared_match, keep_alive)) return;
+            return hand_to_pool(std::move(shared_request), std::move(shared_match), keep_alive);
+        }
         if (match.route && (match.route->runs != Runs::on_io_thread ||
                             server_.options().reads_on_database_threads)) {
-            return hand_to_pool(std::move(request), std::move(match), keep_alive);
+            return hand_to_pool(std::make_shared<HttpRequest>(std::move(request)),
+                                std::make_shared<RouteMatch>(std::move(match)), keep_alive);
         }
         if (match.route && match.route->queued) {
             no_deadline();
@@ -364,11 +377,28 @@ class Connection : public std::enable_shared_from_this<Connection> {
             });
     }
 
-    void hand_to_pool(HttpRequest request, RouteMatch match, bool keep_alive) {
-        const Runs runs = match.route->runs == Runs::on_slow_workers ? Runs::on_slow_workers
-                                                                     : Runs::on_database_threads;
-        auto shared_request = std::make_shared<HttpRequest>(std::move(request));
-        auto shared_match = std::make_shared<RouteMatch>(std::move(match));
+    // Sends a read on this thread's own database connection; the answer is sent from this
+    // thread once the read's rows are in. False, having done nothing, when the session needs
+    // a look-up in the database first.
+    bool start_pipelined(const std::shared_ptr<HttpRequest>& request,
+                         const std::shared_ptr<RouteMatch>& match, bool keep_alive) {
+        return server_.api().start_pipelined(
+            *request, *match, *reads_,
+            [self = shared_from_this(), request, match, keep_alive](Api::AnswerMaker make) {
+                try {
+                    self->send(*request, make(), keep_alive);
+                } catch (const ReadConnectionLost&) {
+                    // As a read on a pooled connection runs once more on a new one.
+                    self->hand_to_pool(request, match, keep_alive);
+                }
+            });
+    }
+
+    void hand_to_pool(std::shared_ptr<HttpRequest> shared_request,
+                      std::shared_ptr<RouteMatch> shared_match, bool keep_alive) {
+        const Runs runs = shared_match->route->runs == Runs::on_slow_workers
+                              ? Runs::on_slow_workers
+                              : Runs::on_database_threads;
         no_deadline();
         auto job = [self = shared_from_this(), shared_request, shared_match, keep_alive] {
             if (shared_match->route->queued) {
@@ -464,6 +494,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
     tcp::socket socket_;
     HttpServer::Impl& server_;
     bool operations_;
+    // The database connection of this connection's I/O thread, or null.
+    ReadPipeline* reads_;
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;
     std::string remote_address_;
@@ -521,6 +553,10 @@ std::uint16_t HttpServer::Impl::start() {
         logger_->warn("the descriptor limit {} allows only {} connections", descriptors.rlim_cur,
                       max_connections_);
     }
+    for (auto& context : contexts_) {
+        pipelines_.push_back(options_.open_read_pipeline ? options_.open_read_pipeline(*context)
+                                                         : nullptr);
+    }
     for (auto& listener : listeners_)
         accept(*listener);
     sweep();
@@ -545,10 +581,10 @@ void HttpServer::Impl::serve(net::io_context& context) {
 }
 
 void HttpServer::Impl::accept(Listener& listener) {
-    net::io_context& target = *contexts_[next_context_++ % contexts_.size()];
+    const std::size_t index = next_context_++ % contexts_.size();
     listener.accept_pending = true;
     listener.acceptor.async_accept(
-        target, [this, &listener](beast::error_code error, tcp::socket socket) {
+        *contexts_[index], [this, &listener, index](beast::error_code error, tcp::socket socket) {
             listener.accept_pending = false;
             if (stopping()) return;
             if (error) {
@@ -564,7 +600,7 @@ void HttpServer::Impl::accept(Listener& listener) {
             } else {
                 socket.set_option(tcp::no_delay(true), ignored);
                 std::make_shared<Connection>(std::move(socket), std::move(address),
-                                             listener.operations, *this)
+                                             listener.operations, *this, pipelines_[index].get())
                     ->start();
             }
             accept(listener);
@@ -638,6 +674,8 @@ void HttpServer::Impl::stop() {
     for (auto& thread : threads_)
         thread.join();
     threads_.clear();
+    // Reads still under way are dropped with their connections, which close theirs.
+    pipelines_.clear();
 }
 
 HttpServer::HttpServer(HttpServerOptions options, Api& api, WorkerPools pools, Metrics& metrics,

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -9,10 +10,15 @@ namespace spdlog {
 class logger;
 }
 
+namespace boost::asio {
+class io_context;
+}
+
 namespace server {
 
 class Api;
 class Metrics;
+class ReadPipeline;
 class WorkerPool;
 
 // The threads that run the handlers of routes that must not hold up an I/O thread.
@@ -45,6 +51,11 @@ struct HttpServerOptions {
     // network round trip (PostgreSQL), so that more of them can be under way than there are
     // I/O threads.
     bool reads_on_database_threads = false;
+    // Opens a database connection of its own for an I/O thread's loop, on which that thread
+    // sends the reads of routes with a pipelined form itself; empty, or answering null, for
+    // none. Reads it cannot take (no session checked recently, the connection down or behind)
+    // run as they would without it.
+    std::function<std::unique_ptr<ReadPipeline>(boost::asio::io_context&)> open_read_pipeline;
 };
 
 // HTTP/1.1 with keep-alive on a small pool of I/O threads, each with connections of its own.

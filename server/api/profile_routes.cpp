@@ -9,6 +9,7 @@
 #include "server/core/service_error.h"
 #include "server/core/statistics.h"
 #include "server/core/user_data.h"
+#include "server/store/read_pipeline.h"
 
 namespace server {
 namespace {
@@ -56,6 +57,23 @@ HttpResponse statistics_answer(const std::vector<std::pair<std::string, std::int
     return json_response(json.take());
 }
 
+// A route's pipelined form: sends the read `statement` for the signed-in player and answers
+// with what `answer` makes of its rows.
+QueuedRouteHandler pipelined_read(std::string_view statement,
+                                  std::function<HttpResponse(const Rows&)> answer) {
+    return [statement, answer = std::move(answer)](const RequestContext& context,
+                                                   ResponseReady ready) {
+        context.reads->read(
+            statement, {context.player_id},
+            [answer, ready = std::move(ready)](Rows rows, std::exception_ptr failure) {
+                ready([answer, rows = std::move(rows), failure] {
+                    if (failure) std::rethrow_exception(failure);
+                    return answer(rows);
+                });
+            });
+    };
+}
+
 std::vector<UserDataChange> user_data_changes(const nlohmann::json& body) {
     const auto& data = required_field(body, "data");
     if (!data.is_object()) throw invalid_field("data", "must be an object of key -> text");
@@ -80,9 +98,14 @@ std::vector<UserDataChange> user_data_changes(const nlohmann::json& body) {
 }  // namespace
 
 void add_profile_routes(Router& router, Services& services) {
-    router.add(session_route("GET", "/v1/stats", [&services](const RequestContext& context) {
-        return statistics_answer(statistics_of(services.db, context.player_id));
-    }));
+    Route statistics =
+        session_route("GET", "/v1/stats", [&services](const RequestContext& context) {
+            return statistics_answer(statistics_of(services.db, context.player_id));
+        });
+    statistics.pipelined = pipelined_read(statistics_statement, [](const Rows& rows) {
+        return statistics_answer(statistics_from(rows));
+    });
+    router.add(std::move(statistics));
 
     router.add(session_route(
         "PUT", "/v1/stats/{name}",
@@ -114,10 +137,15 @@ void add_profile_routes(Router& router, Services& services) {
         },
         Runs::on_database_threads));
 
-    router.add(session_route("GET", "/v1/inventory", [&services](const RequestContext& context) {
-        return inventory_answer(
-            read_inventory(services.db, context.player_id, services.functions.currencies()));
-    }));
+    Route inventory =
+        session_route("GET", "/v1/inventory", [&services](const RequestContext& context) {
+            return inventory_answer(
+                read_inventory(services.db, context.player_id, services.functions.currencies()));
+        });
+    inventory.pipelined = pipelined_read(inventory_statement, [&services](const Rows& rows) {
+        return inventory_answer(inventory_from(rows, services.functions.currencies()));
+    });
+    router.add(std::move(inventory));
 }
 
 }  // namespace server

@@ -9,12 +9,16 @@
 
 namespace server {
 
+class ReadPipeline;
+
 // What a handler is given: the request, the decoded {placeholders} of its path in pattern
-// order, and the signed-in player (empty on routes without a session).
+// order, the signed-in player (empty on routes without a session), and for a pipelined
+// handler the database connection of the I/O thread that runs it.
 struct RequestContext {
     const HttpRequest& request;
     const std::vector<std::string>& path_values;
     std::string player_id;
+    ReadPipeline* reads = nullptr;
 };
 
 using RouteHandler = std::function<HttpResponse(const RequestContext&)>;
@@ -45,6 +49,9 @@ struct Route {
     std::string pattern;  // e.g. "/v1/stats/{name}"; also the route's label in logs and metrics
     RouteHandler handler;
     QueuedRouteHandler queued;  // set instead of `handler` by a route that queues its work
+    // Set beside `handler` by a quick read that an I/O thread can also send on a database
+    // connection of its own without waiting (PostgreSQL): it answers as `handler` does.
+    QueuedRouteHandler pipelined;
     bool needs_session = false;
     bool is_sign_in = false;  // limited per client address
     Runs runs = Runs::on_io_thread;

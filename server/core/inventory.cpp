@@ -5,18 +5,22 @@
 
 namespace server {
 
+// One statement: on PostgreSQL each statement of a read sees the latest commits, so two could
+// show an item sold and its price not yet credited. Balances are kind 0, with the code in the
+// column of the instance id and the amount in that of the level. Items are put in grant order
+// by inventory_from: an ORDER BY over the union made SQLite sort both halves in a temporary
+// b-tree on every read.
+const std::string_view inventory_statement =
+    "SELECT 0, 0, code, '', amount, '', 0 FROM balances WHERE player_id = $1 "
+    "UNION ALL SELECT 1, seq, instance_id, item_name, item_level, item_data, is_equipped "
+    "FROM items WHERE player_id = $1";
+
 Inventory read_inventory(Database& db, const std::string& player_id,
                          const std::vector<std::string>& catalogue) {
-    // One statement: on PostgreSQL each statement of a read sees the latest commits, so two
-    // could show an item sold and its price not yet credited. Balances are kind 0, with the code
-    // in the column of the instance id and the amount in that of the level. Items are put in
-    // grant order here: an ORDER BY over the union made SQLite sort both halves in a temporary
-    // b-tree on every read.
-    const Rows rows = db.read_statement(
-        "SELECT 0, 0, code, '', amount, '', 0 FROM balances WHERE player_id = $1 "
-        "UNION ALL SELECT 1, seq, instance_id, item_name, item_level, item_data, is_equipped "
-        "FROM items WHERE player_id = $1",
-        {player_id});
+    return inventory_from(db.read_statement(inventory_statement, {player_id}), catalogue);
+}
+
+Inventory inventory_from(const Rows& rows, const std::vector<std::string>& catalogue) {
     std::vector<const Row*> item_rows;
     std::map<std::string, std::int32_t> held;
     for (const auto& row : rows) {

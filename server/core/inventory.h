@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -19,5 +20,9 @@ struct Inventory {
 // Items and balances from one snapshot.
 Inventory read_inventory(Database& db, const std::string& player_id,
                          const std::vector<std::string>& catalogue);
+// The statement read_inventory reads with ($1: the player), for a caller that sends it itself,
+// and its rows as read_inventory answers them.
+extern const std::string_view inventory_statement;
+Inventory inventory_from(const Rows& rows, const std::vector<std::string>& catalogue);
 
 }  // namespace server

@@ -16,15 +16,20 @@ std::optional<std::string> statistic_writer(const std::string& name) {
     return std::nullopt;
 }
 
+const std::string_view statistics_statement =
+    "SELECT name, value FROM statistics WHERE player_id = $1 ORDER BY name";
+
+std::vector<std::pair<std::string, std::int32_t>> statistics_from(const Rows& rows) {
+    std::vector<std::pair<std::string, std::int32_t>> result;
+    result.reserve(rows.size());
+    for (const auto& row : rows)
+        result.emplace_back(row.text(0), static_cast<std::int32_t>(row.integer(1)));
+    return result;
+}
+
 std::vector<std::pair<std::string, std::int32_t>> statistics_of(Database& db,
                                                                 const std::string& player_id) {
-    std::vector<std::pair<std::string, std::int32_t>> result;
-    for (const auto& row :
-         db.read_statement("SELECT name, value FROM statistics WHERE player_id = $1 ORDER BY name",
-                           {player_id})) {
-        result.emplace_back(row.text(0), static_cast<std::int32_t>(row.integer(1)));
-    }
-    return result;
+    return statistics_from(db.read_statement(statistics_statement, {player_id}));
 }
 
 std::int32_t statistic_value(Transaction& tx, const std::string& player_id,

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,10 @@ namespace server {
 // values on the leaderboards.
 std::vector<std::pair<std::string, std::int32_t>> statistics_of(Database& db,
                                                                 const std::string& player_id);
+// The statement statistics_of reads with ($1: the player), for a caller that sends it itself,
+// and its rows as statistics_of answers them.
+extern const std::string_view statistics_statement;
+std::vector<std::pair<std::string, std::int32_t>> statistics_from(const Rows& rows);
 
 // The server function that alone writes the statistic, for the reserved ones (the highest
 // difficulty, the paragon levels).

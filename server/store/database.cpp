@@ -5,6 +5,7 @@
 
 #include "server/store/migrations.h"
 #include "server/store/postgres/postgres_database.h"
+#include "server/store/read_pipeline.h"
 #include "server/store/sqlite/sqlite_database.h"
 
 namespace server {
@@ -47,6 +48,10 @@ std::optional<std::string> Row::optional_text(std::size_t column) const {
 
 Rows Database::read_statement(std::string_view sql, std::initializer_list<SqlValue> params) {
     return read()->query(sql, params);
+}
+
+std::unique_ptr<ReadPipeline> Database::open_read_pipeline(boost::asio::io_context&) {
+    return nullptr;
 }
 
 DatabaseStatistics Database::statistics() const {

@@ -15,7 +15,13 @@
 #include <variant>
 #include <vector>
 
+namespace boost::asio {
+class io_context;
+}
+
 namespace server {
+
+class ReadPipeline;
 
 // One SQL parameter or column value. Both stores map their integer types to int64 and every
 // other type the schema uses to text.
@@ -118,6 +124,10 @@ class Database {
     // `done` must be quick and must not throw: the writes queued behind it wait for it.
     virtual void queue_write(std::function<void(Transaction&)> work, WriteDone done);
     virtual Dialect dialect() const = 0;
+    // A connection of its own for the thread that runs `loop`, on which it sends reads without
+    // waiting (PostgreSQL, where each statement is a round trip); null where reads are quick
+    // enough to run on that thread as they are (SQLite). Destroy it before the loop.
+    virtual std::unique_ptr<ReadPipeline> open_read_pipeline(boost::asio::io_context& loop);
     DatabaseStatistics statistics() const;
     // Called by implementations after each statement.
     void record_statement(std::chrono::steady_clock::duration spent);

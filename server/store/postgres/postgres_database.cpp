@@ -1,9 +1,6 @@
 #include "server/store/postgres/postgres_database.h"
 #include "server/store/statement_support.h"
 
-#include <libpq-fe.h>
-
-#include <charconv>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -11,21 +8,10 @@
 #include <type_traits>
 #include <unordered_map>
 
+#include "server/store/postgres/postgres_read_pipeline.h"
+#include "server/store/postgres/postgres_results.h"
+
 namespace server {
-namespace {
-
-// Type identifiers from the server's pg_type catalogue.
-constexpr Oid bool_oid = 16;
-constexpr Oid int8_oid = 20;
-constexpr Oid int2_oid = 21;
-constexpr Oid int4_oid = 23;
-
-struct ResultDeleter {
-    void operator()(PGresult* result) const { PQclear(result); }
-};
-using Result = std::unique_ptr<PGresult, ResultDeleter>;
-
-}  // namespace
 
 // One libpq connection with the statements prepared on it, used by one thread at a time.
 class PostgresDatabase::Connection {
@@ -37,7 +23,7 @@ class PostgresDatabase::Connection {
             conn_ = nullptr;
             throw DatabaseError(DatabaseError::Kind::unavailable,
                                 "cannot connect to PostgreSQL at \"" + redact_database_url(url) +
-                                    "\": " + trim(reason));
+                                    "\": " + trimmed_message(reason));
         }
     }
 
@@ -60,7 +46,7 @@ class PostgresDatabase::Connection {
     void send(std::string_view sql, std::initializer_list<SqlValue> params) {
         enter_pipeline();
         const std::string& name = prepare_in_pipeline(sql);
-        Parameters values(sql, params);
+        PostgresParameters values(sql, params);
         if (!PQsendQueryPrepared(conn_, name.c_str(), values.count(), values.values(), nullptr,
                                  nullptr, 0)) {
             throw sending_failed(sql);
@@ -88,7 +74,7 @@ class PostgresDatabase::Connection {
     void run(std::string_view sql, bool may_retry) {
         wait_for_sent();
         retrying(may_retry, [&] {
-            Result result(PQexec(conn_, std::string(sql).c_str()));
+            PostgresResult result(PQexec(conn_, std::string(sql).c_str()));
             check(result.get(), sql);
         });
     }
@@ -104,38 +90,6 @@ class PostgresDatabase::Connection {
     }
 
   private:
-    // The parameters of one statement as libpq takes them.
-    class Parameters {
-      public:
-        Parameters(std::string_view sql, std::initializer_list<SqlValue> params)
-            : texts_(params.size()), values_(params.size(), nullptr) {
-            std::size_t i = 0;
-            for (const auto& param : params) {
-                if (const auto* number = std::get_if<std::int64_t>(&param)) {
-                    texts_[i] = std::to_string(*number);
-                    values_[i] = texts_[i].c_str();
-                } else if (const auto* text = std::get_if<std::string>(&param)) {
-                    // libpq reads parameters as C strings: a NUL would silently cut the text.
-                    if (text->find('\0') != std::string::npos) {
-                        throw DatabaseError(DatabaseError::Kind::failure,
-                                            "parameter $" + std::to_string(i + 1) + " of \"" +
-                                                shorten_statement(sql) +
-                                                "\" holds a NUL character, which PostgreSQL "
-                                                "cannot store");
-                    }
-                    values_[i] = text->c_str();
-                }
-                ++i;
-            }
-        }
-        int count() const { return static_cast<int>(values_.size()); }
-        const char* const* values() const { return values_.data(); }
-
-      private:
-        std::vector<std::string> texts_;
-        std::vector<const char*> values_;
-    };
-
     // A statement sent in the pipeline whose answer is yet to be read.
     struct Awaited {
         std::string sql;
@@ -169,28 +123,28 @@ class PostgresDatabase::Connection {
     DatabaseError sending_failed(std::string_view sql) {
         return DatabaseError(DatabaseError::Kind::unavailable,
                              "cannot send \"" + shorten_statement(sql) +
-                                 "\" to PostgreSQL: " + trim(PQerrorMessage(conn_)));
+                                 "\" to PostgreSQL: " + trimmed_message(PQerrorMessage(conn_)));
     }
 
     // Ends the pipeline: reads the answer of every statement sent, then leaves pipeline mode.
     // Answers the last statement's result, or throws the first failure once all is read (the
     // server skipped every statement after it).
-    Result collect() {
+    PostgresResult collect() {
         if (!PQpipelineSync(conn_)) {
             abandon_pipeline();
             throw sending_failed("the pipeline");
         }
         std::optional<DatabaseError> failure;
-        Result last;
+        PostgresResult last;
         for (;;) {
-            Result result(PQgetResult(conn_));
+            PostgresResult result(PQgetResult(conn_));
             if (!result) {
                 if (!lost()) continue;  // the end of one statement's answer
                 abandon_pipeline();
                 throw failure ? *failure
                               : DatabaseError(DatabaseError::Kind::unavailable,
                                               "the connection to PostgreSQL was lost: " +
-                                                  trim(PQerrorMessage(conn_)));
+                                                  trimmed_message(PQerrorMessage(conn_)));
             }
             const auto status = PQresultStatus(result.get());
             if (status == PGRES_PIPELINE_SYNC) break;
@@ -222,13 +176,14 @@ class PostgresDatabase::Connection {
         piped_ = false;
     }
 
-    Rows answer(const Result& result, std::string_view sql, bool keep_rows, std::int64_t* changed) {
+    Rows answer(const PostgresResult& result, std::string_view sql, bool keep_rows,
+                std::int64_t* changed) {
         if (changed) {
             const char* count = PQcmdTuples(result.get());
             *changed = (count && *count) ? std::stoll(count) : 0;
         }
         Rows rows;
-        if (keep_rows) read_rows(result.get(), sql, rows);
+        if (keep_rows) read_postgres_rows(result.get(), sql, rows);
         return rows;
     }
 
@@ -247,80 +202,24 @@ class PostgresDatabase::Connection {
     Rows execute_once(std::string_view sql, std::initializer_list<SqlValue> params, bool keep_rows,
                       std::int64_t* changed) {
         const std::string& name = prepare(sql);
-        Parameters values(sql, params);
-        Result result(PQexecPrepared(conn_, name.c_str(), values.count(), values.values(), nullptr,
-                                     nullptr, 0));
+        PostgresParameters values(sql, params);
+        PostgresResult result(PQexecPrepared(conn_, name.c_str(), values.count(), values.values(),
+                                             nullptr, nullptr, 0));
         check(result.get(), sql);
         return answer(result, sql, keep_rows, changed);
-    }
-
-    static std::string trim(std::string text) {
-        while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
-            text.pop_back();
-        return text;
     }
 
     const std::string& prepare(std::string_view sql) {
         auto found = statements_.find(sql);
         if (found != statements_.end()) return found->second;
         std::string name = "s" + std::to_string(next_statement_++);
-        Result result(PQprepare(conn_, name.c_str(), std::string(sql).c_str(), 0, nullptr));
+        PostgresResult result(PQprepare(conn_, name.c_str(), std::string(sql).c_str(), 0, nullptr));
         check(result.get(), sql);
         return statements_.emplace(std::string(sql), std::move(name)).first->second;
     }
 
     void check(PGresult* result, std::string_view sql) {
-        auto status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
-        if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return;
-        std::string reason = result ? PQresultErrorMessage(result) : "";
-        if (reason.empty()) reason = PQerrorMessage(conn_);
-        const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
-        std::string_view code = state ? state : "";
-        auto kind = DatabaseError::Kind::failure;
-        if (code == "23505") kind = DatabaseError::Kind::unique_violation;
-        if (code == "40001" || code == "40P01") kind = DatabaseError::Kind::busy;
-        // Connection lost, server shutting down, out of disk or memory, read-only.
-        if (PQstatus(conn_) != CONNECTION_OK || code.substr(0, 2) == "08" ||
-            code.substr(0, 3) == "57P" || code.substr(0, 2) == "53" || code == "25006") {
-            kind = DatabaseError::Kind::unavailable;
-        }
-        throw DatabaseError(
-            kind, "PostgreSQL refused \"" + shorten_statement(sql) + "\": " + trim(reason));
-    }
-
-    static void read_rows(PGresult* result, std::string_view sql, Rows& rows) {
-        int count = PQntuples(result);
-        int columns = PQnfields(result);
-        rows.reserve(static_cast<std::size_t>(count));
-        for (int r = 0; r < count; ++r) {
-            std::vector<SqlValue> values;
-            values.reserve(static_cast<std::size_t>(columns));
-            for (int c = 0; c < columns; ++c) {
-                if (PQgetisnull(result, r, c)) {
-                    values.emplace_back(std::monostate{});
-                    continue;
-                }
-                const char* text = PQgetvalue(result, r, c);
-                auto length = static_cast<std::size_t>(PQgetlength(result, r, c));
-                Oid type = PQftype(result, c);
-                if (type == int8_oid || type == int4_oid || type == int2_oid) {
-                    std::int64_t number = 0;
-                    auto [end, error] = std::from_chars(text, text + length, number);
-                    if (error != std::errc{} || end != text + length) {
-                        throw DatabaseError(DatabaseError::Kind::failure,
-                                            "PostgreSQL answered \"" + std::string(text, length) +
-                                                "\" for an integer column of \"" +
-                                                shorten_statement(sql) + "\"");
-                    }
-                    values.emplace_back(number);
-                } else if (type == bool_oid) {
-                    values.emplace_back(std::int64_t{text[0] == 't' ? 1 : 0});
-                } else {
-                    values.emplace_back(std::string(text, length));
-                }
-            }
-            rows.emplace_back(std::move(values));
-        }
+        check_postgres_result(conn_, result, sql);
     }
 
     PGconn* conn_;
@@ -403,7 +302,8 @@ class PostgresTransaction final : public Transaction {
     bool open_;
 };
 
-PostgresDatabase::PostgresDatabase(const std::string& url, const DatabaseOptions& options) {
+PostgresDatabase::PostgresDatabase(const std::string& url, const DatabaseOptions& options)
+    : url_(url) {
     if (options.pool_size < 1) {
         throw std::invalid_argument("database pool size must be at least 1, got " +
                                     std::to_string(options.pool_size));
@@ -477,6 +377,10 @@ Rows PostgresDatabase::write_statement(std::string_view sql,
     Connection& connection = acquire();
     PostgresTransaction statement(*this, connection, false);
     return statement.write_alone(sql, params);
+}
+
+std::unique_ptr<ReadPipeline> PostgresDatabase::open_read_pipeline(boost::asio::io_context& loop) {
+    return std::make_unique<PostgresReadPipeline>(*this, url_, loop);
 }
 
 }  // namespace server

@@ -21,6 +21,7 @@ class PostgresDatabase final : public Database {
     void run_write(const std::function<void(Transaction&)>& work) override;
     Rows write_statement(std::string_view sql, std::initializer_list<SqlValue> params) override;
     Dialect dialect() const override { return Dialect::postgresql; }
+    std::unique_ptr<ReadPipeline> open_read_pipeline(boost::asio::io_context& loop) override;
 
     class Connection;
 
@@ -29,6 +30,7 @@ class PostgresDatabase final : public Database {
     Connection& acquire();
     void release(Connection& connection);
 
+    std::string url_;
     std::vector<std::unique_ptr<Connection>> connections_;
     std::vector<Connection*> idle_;
     std::mutex mutex_;

@@ -234,7 +234,8 @@ TEST(PostgresReconnectTest, PooledConnectionsLostToARestartAreRenewedWithoutFail
             "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE application_name = $1",
             {application});
     });
-    ASSERT_EQ(ended.size(), 3u);
+    // The pool's three, and the I/O threads' own for reads.
+    ASSERT_GE(ended.size(), 3u);
 
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(client.get("/v1/stats", token).status, 200) << "read " << i;
