@@ -30,10 +30,9 @@ void PostgresReadPipeline::read(std::string_view sql, std::initializer_list<SqlV
                                 ReadDone done) {
     if (state_ != State::open) {
         return answer_later(std::move(done),
-                            std::make_exception_ptr(
-                                DatabaseError(DatabaseError::Kind::unavailable,
-                                              "the read connection to PostgreSQL is not open (\"" +
-                                                  shorten_statement(sql) + "\")")));
+                            std::make_exception_ptr(ReadConnectionLost(
+                                "the read connection to PostgreSQL is not open (\"" +
+                                shorten_statement(sql) + "\")")));
     }
     std::optional<PostgresParameters> values;
     try {
@@ -118,26 +117,24 @@ void PostgresReadPipeline::watch_socket() {
     }
 }
 
+void PostgresReadPipeline::await(Descriptor::wait_type type, bool& waiting,
+                                 void (PostgresReadPipeline::*then)()) {
+    if (waiting) return;
+    waiting = true;
+    socket_->async_wait(type, [this, &waiting, then,
+                               generation = generation_](const boost::system::error_code& error) {
+        if (error || generation != generation_) return;
+        waiting = false;
+        (this->*then)();
+    });
+}
+
 void PostgresReadPipeline::wait_readable() {
-    if (reading_) return;
-    reading_ = true;
-    socket_->async_wait(Descriptor::wait_read,
-                        [this, generation = generation_](const boost::system::error_code& error) {
-                            if (error || generation != generation_) return;
-                            reading_ = false;
-                            on_readable();
-                        });
+    await(Descriptor::wait_read, reading_, &PostgresReadPipeline::on_readable);
 }
 
 void PostgresReadPipeline::wait_writable() {
-    if (writing_) return;
-    writing_ = true;
-    socket_->async_wait(Descriptor::wait_write,
-                        [this, generation = generation_](const boost::system::error_code& error) {
-                            if (error || generation != generation_) return;
-                            writing_ = false;
-                            flush();
-                        });
+    await(Descriptor::wait_write, writing_, &PostgresReadPipeline::flush);
 }
 
 void PostgresReadPipeline::on_readable() {
