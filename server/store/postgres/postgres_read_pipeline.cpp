@@ -99,15 +99,19 @@ void PostgresReadPipeline::poll_connection(PostgresPollingStatusType status) {
                         });
 }
 
-void PostgresReadPipeline::watch_socket() {
-    // While connecting, libpq may close its socket and open another under the same number, so
-    // the watch starts afresh at each step.
-    if (socket_) socket_->release();
+void PostgresReadPipeline::unwatch_socket() {
+    if (socket_) socket_->release();  // the socket is libpq's, which closes it
     socket_.reset();
     ++generation_;
     reading_ = false;
     writing_ = false;
     flush_queued_ = false;
+}
+
+void PostgresReadPipeline::watch_socket() {
+    // While connecting, libpq may close its socket and open another under the same number, so
+    // the watch starts afresh at each step.
+    unwatch_socket();
     const int descriptor = PQsocket(conn_);
     if (descriptor < 0) return lose("the PostgreSQL connection has no socket");
     try {
@@ -210,12 +214,7 @@ void PostgresReadPipeline::take_answers() {
 }
 
 void PostgresReadPipeline::lose(const std::string& reason) {
-    if (socket_) socket_->release();
-    socket_.reset();
-    ++generation_;
-    reading_ = false;
-    writing_ = false;
-    flush_queued_ = false;
+    unwatch_socket();
     PQfinish(conn_);
     conn_ = nullptr;
     state_ = State::closed;

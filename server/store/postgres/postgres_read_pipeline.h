@@ -57,6 +57,8 @@ class PostgresReadPipeline final : public ReadPipeline {
     void poll_connection(PostgresPollingStatusType status);
     // Watches libpq's current socket (it may change while connecting).
     void watch_socket();
+    // Stops watching the socket; the handlers of waits under way then do nothing.
+    void unwatch_socket();
     // Runs `then` once the socket is ready as `type` asks; `waiting` marks the wait under way.
     void await(boost::asio::posix::descriptor_base::wait_type type, bool& waiting,
                void (PostgresReadPipeline::*then)());
