@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "server/store/postgres/postgres_read_pipeline.h"
+#include "support/held_write_lock.h"
 #include "support/test_server.h"
 #include "tests/support/loopback_http.h"
 
@@ -19,31 +20,10 @@ namespace {
 using namespace std::chrono_literals;
 
 // Holds the statistics table locked against every read while it lives.
-class StatisticsLocked {
+class StatisticsLocked : public HeldWriteLock {
   public:
-    explicit StatisticsLocked(Database& db) {
-        holder_ = std::async(std::launch::async, [this, &db, gate = release_.get_future()] {
-            db.run_write([&](Transaction& tx) {
-                tx.execute_script("LOCK TABLE statistics IN ACCESS EXCLUSIVE MODE");
-                held_.set_value();
-                gate.wait();
-            });
-        });
-        held_.get_future().wait();
-    }
-    ~StatisticsLocked() { release(); }
-    void release() {
-        if (released_) return;
-        released_ = true;
-        release_.set_value();
-        holder_.get();
-    }
-
-  private:
-    std::promise<void> held_;
-    std::promise<void> release_;
-    std::future<void> holder_;
-    bool released_ = false;
+    explicit StatisticsLocked(Database& db)
+        : HeldWriteLock(db, "LOCK TABLE statistics IN ACCESS EXCLUSIVE MODE") {}
 };
 
 class PipelinedReadsTest : public ::testing::Test {

@@ -1,18 +1,22 @@
 #pragma once
 
 #include <future>
+#include <string>
 
 #include "server/store/database.h"
 
 namespace server::testing {
 
 // Holds a write transaction of the store open until release() or destruction: on SQLite the
-// database file's write lock, which keeps the writes of every other connection waiting.
+// database file's write lock, which keeps the writes of every other connection waiting. The
+// statement, when given, runs in it first (a table lock that keeps reads waiting too, say).
 class HeldWriteLock {
   public:
-    explicit HeldWriteLock(Database& db) {
-        holding_ = std::async(std::launch::async, [this, &db, gate = release_.get_future()] {
-            db.run_write([&](Transaction&) {
+    explicit HeldWriteLock(Database& db, std::string statement = {}) {
+        holding_ = std::async(std::launch::async, [this, &db, statement = std::move(statement),
+                                                   gate = release_.get_future()] {
+            db.run_write([&](Transaction& tx) {
+                if (!statement.empty()) tx.execute_script(statement);
                 held_.set_value();
                 gate.wait();
             });
